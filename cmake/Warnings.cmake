@@ -1,0 +1,11 @@
+# Compiler warnings and sanitizers, applied to every target of the project.
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wswitch
+                    -Wimplicit-fallthrough)
+if(W2FORMS_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(W2FORMS_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,48 @@
+// TableSheet lookups.
+#include "import/table_sheet.h"
+
+#include <climits>
+
+namespace w2forms::import {
+
+using platform::CellKind;
+using platform::StoredCell;
+
+const StoredCell* TableSheet::At(int row, int col) const {
+  if (row < 0 || col < 0) return nullptr;
+  return cells_.Find(static_cast<uint32_t>(row), static_cast<uint32_t>(col));
+}
+
+int TableSheet::cellType(int row, int col) const {
+  const StoredCell* c = At(row, col);
+  if (!c) return CELLTYPE_EMPTY;
+  switch (c->kind) {
+    case CellKind::Number: return CELLTYPE_NUMBER;
+    case CellKind::Text: return CELLTYPE_STRING;
+    case CellKind::Boolean: return CELLTYPE_BOOLEAN;
+    case CellKind::NoValue: return CELLTYPE_BLANK;
+  }
+  return CELLTYPE_EMPTY;
+}
+
+const char16_t* TableSheet::readStr(int row, int col) const {
+  const StoredCell* c = At(row, col);
+  return c && c->kind == CellKind::Text ? cells_.String(c->text).c_str() : nullptr;
+}
+
+double TableSheet::readNum(int row, int col) const {
+  const StoredCell* c = At(row, col);
+  return c && c->kind == CellKind::Number ? c->number : 0.0;
+}
+
+bool TableSheet::readBool(int row, int col) const {
+  const StoredCell* c = At(row, col);
+  return c && c->kind == CellKind::Boolean && c->boolean;
+}
+
+int TableSheet::lastRow() const {
+  const uint32_t extent = cells_.rowExtent();
+  return extent > INT_MAX ? INT_MAX : static_cast<int>(extent);
+}
+
+}  // namespace w2forms::import

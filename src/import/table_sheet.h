@@ -1,0 +1,31 @@
+// TableSheet: a Sheet answered from a CellTable, shared by the .xls and .xlsx books.
+#pragma once
+
+#include <string>
+
+#include "import/spreadsheet.h"
+#include "platform/sheet/cell_table.h"
+
+namespace w2forms::import {
+
+class TableSheet final : public Sheet {
+ public:
+  TableSheet(std::u16string name, platform::CellTable cells)
+      : name_(std::move(name)), cells_(std::move(cells)) {}
+  virtual ~TableSheet() = default;
+
+  const char16_t* name() const override { return name_.c_str(); }
+  int cellType(int row, int col) const override;
+  const char16_t* readStr(int row, int col) const override;
+  double readNum(int row, int col) const override;
+  bool readBool(int row, int col) const override;
+  int lastRow() const override;
+
+ private:
+  const platform::StoredCell* At(int row, int col) const;
+
+  std::u16string name_;
+  platform::CellTable cells_;
+};
+
+}  // namespace w2forms::import

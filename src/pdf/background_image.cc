@@ -1,0 +1,49 @@
+// Loading a background bitmap into the document.
+#include "pdf/background_image.h"
+
+#include <climits>
+#include <stdexcept>
+
+#include "platform/files.h"
+#include "platform/text/utf8.h"
+
+namespace w2forms::pdf {
+namespace {
+
+// A 300 dpi copy of the form is about 3 MB as a 24-bit BMP; anything past this is not
+// form artwork and is refused before it is read into memory.
+constexpr uint64_t MaxBitmapFileBytes = 256u << 20;
+
+}  // namespace
+
+std::vector<uint8_t> ThresholdToRaster(const platform::Bitmap& bitmap) {
+  const uint64_t rowBytes = (uint64_t{bitmap.width} + 7) / 8;
+  const uint64_t size = rowBytes * bitmap.height;
+  if (size > INT32_MAX) throw std::length_error("The W-2 background image is too large.");
+  std::vector<uint8_t> raster(static_cast<size_t>(size), 0);
+  const uint8_t* px = bitmap.bgr.data();
+  for (uint32_t y = 0; y < bitmap.height; ++y) {
+    uint8_t* row = raster.data() + y * rowBytes;
+    for (uint32_t x = 0; x < bitmap.width; ++x, px += 3) {
+      const unsigned average = (unsigned{px[0]} + px[1] + px[2]) / 3;
+      if (average > 128) row[x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
+    }
+  }
+  return raster;
+}
+
+HPDF_Image LoadBackgroundImage(HPDF_Doc document, std::u16string_view path) {
+  const auto utf8Path = platform::Utf16ToUtf8Strict(path);
+  if (!utf8Path) return nullptr;
+  auto file = platform::ReadWholeFile(*utf8Path, MaxBitmapFileBytes);
+  if (!file) return nullptr;
+  auto bitmap = platform::DecodeBmp(file.value());
+  // libHaru cannot take a 1-bit image without rows or columns.
+  if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return nullptr;
+  if (bitmap->width > INT_MAX || bitmap->height > INT_MAX) return nullptr;
+  const std::vector<uint8_t> raster = ThresholdToRaster(*bitmap);
+  return HPDF_LoadRawImageFromMem(document, raster.data(), bitmap->width, bitmap->height,
+                                  HPDF_CS_DEVICE_GRAY, 1);
+}
+
+}  // namespace w2forms::pdf

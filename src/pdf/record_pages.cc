@@ -1,0 +1,35 @@
+// Adding the instructions page and the copies page of one record.
+#include "pdf/record_pages.h"
+
+#include "pdf/copy_overlay.h"
+#include "pdf/instructions_page.h"
+
+namespace w2forms::pdf {
+namespace {
+
+HPDF_Page AddLegalPage(HPDF_Doc document) {
+  HPDF_Page page = HPDF_AddPage(document);
+  HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_LEGAL, HPDF_PAGE_PORTRAIT);
+  return page;
+}
+
+}  // namespace
+
+void AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundImages& images,
+                    bool maskSsn) {
+  DrawInstructionsPage(document, AddLegalPage(document), record);
+
+  HPDF_Page copies = AddLegalPage(document);
+  const float height = HPDF_Page_GetHeight(copies);
+  for (const CopySlot& slot : CopySlots) {
+    HPDF_Page_DrawImage(copies, images.*slot.image, 0,
+                        height - static_cast<float>(slot.bottomBelowTop),
+                        static_cast<float>(BackgroundWidth), static_cast<float>(BackgroundHeight));
+  }
+  // Values go over the artwork, so every overlay follows all four backgrounds.
+  for (const CopySlot& slot : CopySlots) {
+    DrawCopyOverlay(document, copies, record, slot.x0, slot.y0, maskSsn);
+  }
+}
+
+}  // namespace w2forms::pdf

@@ -1,0 +1,22 @@
+// The imaging subsystem that decodes the form backgrounds, started and shut down around
+// each PDF call. On Windows this is GDI+; here the bitmap decoder needs no start-up, so
+// starting always succeeds, but callers keep the order and the failure path.
+#pragma once
+
+namespace w2forms::platform {
+
+class ImagingSession {
+ public:
+  // Starts the subsystem; ok() tells whether it started.
+  ImagingSession();
+  ~ImagingSession();
+  ImagingSession(const ImagingSession&) = delete;
+  ImagingSession& operator=(const ImagingSession&) = delete;
+
+  bool ok() const { return started_; }
+
+ private:
+  bool started_ = false;
+};
+
+}  // namespace w2forms::platform
