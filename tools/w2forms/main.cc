@@ -1,0 +1,63 @@
+// w2forms: the library's two jobs from a terminal. Prints Form W-2 employee copies to PDF
+// and imports W-2 data from Excel workbooks, through the library's C interface only.
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "commands.h"
+
+namespace {
+
+constexpr const char* Help =
+    "Usage: w2forms COMMAND [ARGS...]\n"
+    "\n"
+    "Print Form W-2 employee copies to PDF and import W-2 data from Excel workbooks.\n"
+    "\n"
+    "Commands:\n"
+    "  sheets BOOK                       list the worksheets of a workbook\n"
+    "  import BOOK --out FILE            write a worksheet as a packed record file\n"
+    "  pdf FILE --out PDF                print a packed record file to PDF\n"
+    "  print BOOK --out PDF              import a worksheet and print it in one go\n"
+    "  version                           show the library's version banner\n"
+    "\n"
+    "Options of pdf and print: --assets DIR (the form artwork; default: bundled),\n"
+    "--mask-ssn. Of import and print: --sheet N|NAME (default: the first worksheet).\n"
+    "Run 'w2forms COMMAND --help' for the details of a command.\n";
+
+int Dispatch(std::string_view command, std::span<char* const> rest) {
+  if (command == "sheets") return w2cli::RunSheets(rest);
+  if (command == "import") return w2cli::RunImport(rest);
+  if (command == "pdf") return w2cli::RunPdf(rest);
+  if (command == "print") return w2cli::RunPrint(rest);
+  if (command == "version" || command == "--version") return w2cli::RunVersion(rest);
+  if (command == "help" || command == "--help" || command == "-h") {
+    if (!rest.empty()) {
+      char* const helpFlag[] = {const_cast<char*>("--help")};
+      if (std::string_view(rest[0]) != "help") return Dispatch(rest[0], helpFlag);
+    }
+    std::fputs(Help, stdout);
+    return w2cli::ExitOk;
+  }
+  std::fputs(("w2forms: unknown command '" + std::string(command) +
+              "'\nTry 'w2forms --help'.\n").c_str(),
+             stderr);
+  return w2cli::ExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(Help, stderr);
+    return w2cli::ExitUsage;
+  }
+  const std::span<char* const> args(argv, static_cast<size_t>(argc));
+  int status = Dispatch(args[1], args.subspan(2));
+  // A full disk or a closed pipe on standard output must not pass for success.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fputs("w2forms: could not write to standard output.\n", stderr);
+    if (status == w2cli::ExitOk) status = w2cli::ExitFailure;
+  }
+  return status;
+}
