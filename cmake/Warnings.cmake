@@ -1,5 +1,5 @@
 # Compiler warnings and sanitizers, applied to every target of the project.
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wswitch
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor> -Wswitch
                     -Wimplicit-fallthrough)
 if(W2FORMS_WERROR)
   add_compile_options(-Werror)

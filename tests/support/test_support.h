@@ -3,6 +3,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ std::u16string U16(const std::string& utf8);
 std::string Utf8(const std::u16string& text);
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// A bottom-up 24-bit BMP file of w x h pixels; pixel(x, y) gives 0xRRGGBB, y from the top.
+std::string MakeBmp24(int width, int height, const std::function<uint32_t(int x, int y)>& pixel);
+// Writes W2-CopyB.bmp, W2-CopyC.bmp and W2-Copy2.bmp (small 24-bit images) into folder.
+void WriteTestAssets(const std::filesystem::path& folder, int width = 83, int height = 34);
 
 // One operator of a page's content stream with its operands, as qpdf parses them.
 struct ContentOp {
