@@ -1,1 +1,89 @@
-// placeholder
+// SSN and EIN grouping, state abbreviations, the city line and check boxes.
+#include "pdf/field_format.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/text/ascii.h"
+#include "platform/text/white_space.h"
+
+namespace w2forms::pdf {
+namespace {
+
+// Both numbers have nine characters once their hyphens are gone.
+constexpr size_t IdentifierLength = 9;
+// The SSA allows an employee copy to show the last four digits of the SSN.
+constexpr size_t SsnDigitsShown = 4;
+
+std::u16string WithoutHyphens(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    if (c != u'-') out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string TrimWhitespace(std::u16string_view text) { return platform::TrimWhiteSpace(text); }
+
+std::u16string FormatSsn(std::u16string_view value, bool mask) {
+  std::u16string ssn = WithoutHyphens(TrimWhitespace(value));
+  if (mask && ssn.size() > SsnDigitsShown) {
+    // Whatever its length, a masked number shows no more than its last four characters.
+    std::fill(ssn.begin(), ssn.end() - SsnDigitsShown, u'X');
+  }
+  if (ssn.size() != IdentifierLength) return ssn;
+  ssn.insert(5, 1, u'-');
+  ssn.insert(3, 1, u'-');
+  return ssn;
+}
+
+std::u16string FormatEin(std::u16string_view value) {
+  std::u16string ein = WithoutHyphens(value);
+  if (ein.size() == IdentifierLength) ein.insert(2, 1, u'-');
+  return ein;
+}
+
+std::u16string NormalizeStateCode(std::u16string_view value) {
+  const std::u16string state = TrimWhitespace(value);
+  if (state.empty()) return {};
+  if (std::all_of(state.begin(), state.end(), platform::IsAsciiDigit)) {
+    // A long run of digits saturates instead of wrapping, so it can never land on a state.
+    constexpr int64_t Saturated = INT32_MAX;
+    int64_t number = 0;
+    for (char16_t c : state) {
+      number = std::min(Saturated, number * 10 + (c - u'0'));
+    }
+    if (number >= static_cast<int64_t>(StateCodeTable.size())) return {};
+    return std::u16string(StateCodeTable[static_cast<size_t>(number)]);
+  }
+  std::u16string code = state.substr(0, 2);
+  for (char16_t& c : code) c = platform::AsciiUpper(c);
+  return code;
+}
+
+std::u16string JoinCityStateZip(const W2Record& record, int cityIndex, int stateIndex,
+                                int zipIndex) {
+  std::u16string line = record[cityIndex];
+  const std::u16string state = NormalizeStateCode(record[stateIndex]);
+  if (!state.empty()) {
+    if (!line.empty()) line += u", ";
+    line += state;
+  }
+  const std::u16string& zip = record[zipIndex];
+  if (!zip.empty()) {
+    if (!line.empty()) line += u' ';
+    line += zip;
+  }
+  return line;
+}
+
+bool IsFieldChecked(const W2Record& record, int index) {
+  std::u16string value = TrimWhitespace(record[index]);
+  for (char16_t& c : value) c = platform::AsciiLower(c);
+  return value == u"1" || value == u"true" || value == u"on";
+}
+
+}  // namespace w2forms::pdf

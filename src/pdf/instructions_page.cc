@@ -1,7 +1,179 @@
+// The instructions page: caption, address blocks, title, the fourteen sections in two
+// columns and the footer.
 #include "pdf/instructions_page.h"
 
-namespace w2forms::pdf {
+#include <algorithm>
+#include <string>
 
-void DrawInstructionsPage(HPDF_Doc, HPDF_Page, const W2Record&) {}
+#include "pdf/field_format.h"
+#include "pdf/paragraph_wrap.h"
+#include "pdf/text_primitives.h"
+
+namespace w2forms::pdf {
+namespace {
+
+struct Section {
+  std::u16string_view heading;
+  std::u16string_view body;
+};
+
+// Sections 1 to 7 fill the left column, 8 to 14 the right one.
+constexpr Section LeftColumn[] = {
+    {u"Notice to Employee",
+     u"Use the Form 1040 instructions to determine whether you must file a tax return. Even if "
+     u"you are not required to file, you may qualify for a refund if tax was withheld or you "
+     u"qualify for a credit."},
+    {u"Earned Income Tax Credit (EITC)",
+     u"You may qualify for the 2026 earned income tax credit based on income and family size. "
+     u"Income limits and other requirements apply. Review www.irs.gov/eitc and Publication 596."},
+    {u"Employee identification",
+     u"For your privacy, employee copies may show only the last four digits of your social "
+     u"security number. Your employer reports your complete number to the IRS and SSA."},
+    {u"Correcting your W-2",
+     u"If your name, SSN, or address is wrong, notify the employer. Ask the employer to issue "
+     u"Form W-2c for corrections to data reported to the SSA. Retain your corrected copies."},
+    {u"Box 1 and Box 2",
+     u"Generally enter Box 1 on the wages line of your federal tax return and Box 2 on the "
+     u"federal income tax withheld line. Follow the Form 1040 instructions."},
+    {u"Boxes 3 through 6",
+     u"These report Social Security and Medicare wages and taxes. Box 5 may require Form 8959. "
+     u"Box 6 can include Additional Medicare Tax withheld on wages over $200,000."},
+    {u"Boxes 7 and 8 - tips",
+     u"Box 8 allocated tips generally are not included in wage Boxes 1, 3, 5, or 7. Check Form "
+     u"4137 and the Form 1040 instructions for reporting unreported tips and related taxes."},
+};
+
+constexpr Section RightColumn[] = {
+    {u"Box 10 - dependent care",
+     u"Dependent care benefits may require you to complete Form 2441. Benefits above the "
+     u"employer plan limit may also be included in Box 1."},
+    {u"Box 11 - nonqualified plans",
+     u"Nonqualified deferred compensation distributions and deferrals may have different tax "
+     u"treatment. Check the complete 2026 IRS employee instructions if this box contains an "
+     u"amount."},
+    {u"Box 12 - letter codes",
+     u"Each code identifies a specific benefit, contribution, or tax item. Common examples: D "
+     u"is a 401(k) elective deferral; W is an HSA employer contribution; DD reports "
+     u"employer-sponsored health coverage cost for information only and is not taxable. See "
+     u"the complete IRS code list."},
+    {u"Box 13 - retirement plan",
+     u"If Retirement plan is checked, special limits may apply to the amount of traditional "
+     u"IRA contributions you can deduct. See Publication 590-A."},
+    {u"Box 14 - other information",
+     u"This box may report union dues, state disability insurance, other payroll deductions, "
+     u"and information supplied by your employer. Ask the employer about unfamiliar items."},
+    {u"Boxes 15 through 20",
+     u"State and local wage and tax amounts are used as appropriate for state, city, or local "
+     u"returns. Keep copies for each applicable taxing jurisdiction."},
+    {u"Keep Copy C",
+     u"Keep Copy C for your records, generally at least three years after the return due date. "
+     u"Retaining it longer may help you verify your Social Security earnings history."},
+};
+
+constexpr std::u16string_view Caption = u"2026 W-2 TAX STATEMENT";
+constexpr std::u16string_view Title = u"2026 FORM W-2 - EMPLOYEE INSTRUCTIONS";
+constexpr std::u16string_view Introduction =
+    u"Read and retain these instructions with the four employee copies printed on the other "
+    u"side.";
+constexpr std::u16string_view FooterAddress =
+    u"Full official instructions: https://www.irs.gov/pub/irs-pdf/iw2w3.pdf";
+constexpr std::u16string_view FooterNotice =
+    u"Form W-2 2026 | Confidential payroll information - intended for the named employee.";
+
+constexpr double RuleLeft = 0.75, RuleRight = 7.77;
+constexpr double LeftColumnX = 0.76, RightColumnX = 4.4, ColumnsTop = 4.25, ColumnWidth = 3.33;
+// Below this the footer would run into the bottom margin of a legal page; it is left out.
+constexpr double FooterLimit = 13.18;
+
+// Draws the non-blank address lines one below the other, then the city line, and leaves
+// no gap for a blank line.
+void DrawAddressLines(HPDF_Page page, HPDF_Font font, double size, double x, double y,
+                      double step, double width, const W2Record& record, int line1, int line2,
+                      std::u16string_view cityLine) {
+  for (int index : {line1, line2}) {
+    if (TrimWhitespace(record[index]).empty()) continue;
+    DrawTextFit(page, font, size, x, y, width, record[index]);
+    y += step;
+  }
+  DrawTextFit(page, font, size, x, y, width, cityLine);
+}
+
+// First name, initial, last name and suffix, each trimmed, single spaces between those
+// present.
+std::u16string EmployeeName(const W2Record& record) {
+  std::u16string name = TrimWhitespace(record[field::employeeFirstName]);
+  for (int index : {field::employeeInitial, field::employeeLastName, field::employeeSuffix}) {
+    const std::u16string part = TrimWhitespace(record[index]);
+    if (part.empty()) continue;
+    name += u' ';
+    name += part;
+  }
+  return name;
+}
+
+template <size_t N>
+double DrawColumn(HPDF_Page page, HPDF_Font regular, HPDF_Font bold, double x,
+                  const Section (&sections)[N]) {
+  double y = ColumnsTop;
+  for (const Section& s : sections) {
+    y = DrawInstructionSection(page, regular, bold, x, y, ColumnWidth, s.heading, s.body);
+  }
+  return y;
+}
+
+}  // namespace
+
+void DrawInstructionsPage(HPDF_Doc document, HPDF_Page page, const W2Record& record) {
+  HPDF_Font regular = HPDF_GetFont(document, "Helvetica", "WinAnsiEncoding");
+  HPDF_Font bold = HPDF_GetFont(document, "Helvetica-Bold", "WinAnsiEncoding");
+
+  HPDF_Page_SetRGBFill(page, 0.2f, 0.26f, 0.35f);
+  DrawTextAt(page, bold, 10, 5.55, 0.53, Caption);
+  HPDF_Page_SetRGBFill(page, 0.0f, 0.0f, 0.0f);
+
+  DrawTextFit(page, bold, 10, 0.75, 0.6, 4.5, record[field::employerName]);
+  DrawAddressLines(page, regular, 9.5, 0.75, 0.83, 0.19, 4.5, record, field::employerAddress1,
+                   field::employerAddress2,
+                   JoinCityStateZip(record, field::employerCity, field::employerState,
+                                    field::employerZip));
+
+  DrawTextFit(page, bold, 11, 1.18, 2.02, 5.6, EmployeeName(record));
+  DrawAddressLines(page, regular, 10.5, 1.18, 2.28, 0.24, 5.6, record, field::employeeAddress1,
+                   field::employeeAddress2,
+                   JoinCityStateZip(record, field::employeeCity, field::employeeState,
+                                    field::employeeZip));
+
+  DrawTextAt(page, bold, 12, 0.76, 3.54, Title);
+  DrawTextAt(page, regular, 8, 0.76, 3.78, Introduction);
+  DrawRule(page, 4.03, RuleLeft, RuleRight);
+
+  const double leftEnd = DrawColumn(page, regular, bold, LeftColumnX, LeftColumn);
+  const double rightEnd = DrawColumn(page, regular, bold, RightColumnX, RightColumn);
+  const double yEnd = std::max(leftEnd, rightEnd) + 0.16;
+  if (yEnd < FooterLimit) {
+    DrawRule(page, yEnd, RuleLeft, RuleRight);
+    DrawTextAt(page, regular, 8, 0.77, yEnd + 0.15, FooterAddress);
+    DrawTextAt(page, regular, 8, 0.77, yEnd + 0.34, FooterNotice);
+  }
+}
+
+double DrawInstructionSection(HPDF_Page page, HPDF_Font regular, HPDF_Font bold, double x,
+                              double y, double width, std::u16string_view heading,
+                              std::u16string_view body) {
+  DrawTextAt(page, bold, 9, x, y, heading);
+  y = DrawWrappedText(page, regular, 8.25, 1.3, x, y + 0.19, width, body);
+  return y + 0.16;
+}
+
+void DrawRule(HPDF_Page page, double y, double x1, double x2) {
+  const double ruleY = HPDF_Page_GetHeight(page) - 72.0 * y;
+  HPDF_Page_SetLineWidth(page, 0.7f);
+  HPDF_Page_SetRGBStroke(page, 0.72f, 0.76f, 0.81f);
+  HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(72.0 * x1), static_cast<HPDF_REAL>(ruleY));
+  HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(72.0 * x2), static_cast<HPDF_REAL>(ruleY));
+  HPDF_Page_Stroke(page);
+  // Later text and marks are black; the rule's width is left for the next rule.
+  HPDF_Page_SetRGBStroke(page, 0.0f, 0.0f, 0.0f);
+}
 
 }  // namespace w2forms::pdf

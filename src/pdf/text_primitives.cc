@@ -1,1 +1,100 @@
-// placeholder
+// Placing text in page coordinates: the anchor, the line pitch, shrinking and cutting.
+#include "pdf/text_primitives.h"
+
+#include <string>
+
+#include "boundary/wide_to_ansi.h"
+#include "platform/text/white_space.h"
+
+namespace w2forms::pdf {
+namespace {
+
+constexpr double PointsPerInch = 72.0;
+constexpr double LinePitchFactor = 1.1;
+// Below this the copy values become hard to read on a laser print, so shrinking stops here.
+constexpr double ShrinkFloor = 6.0;
+constexpr double ShrinkStep = 0.25;
+constexpr double RightFitAllowance = 0.035;
+// Keeps right-aligned amounts off the box's right rule.
+constexpr double RightInset = 0.045;
+constexpr double LeftFitAllowance = 0.04;
+
+void SetFont(HPDF_Page page, HPDF_Font font, double size) {
+  HPDF_Page_SetFontAndSize(page, font, static_cast<HPDF_REAL>(size));
+}
+
+double WidthInPoints(HPDF_Page page, const std::string& bytes) {
+  return bytes.empty() ? 0.0 : HPDF_Page_TextWidth(page, bytes.c_str());
+}
+
+// Sets the font and draws the bytes line by line. Line feeds end lines the way reading
+// line after line does: a final line feed starts no further line, an empty line between two
+// line feeds still takes its pitch, and a carriage return stays in its line.
+void DrawLines(HPDF_Page page, HPDF_Font font, double size, double x, double y,
+               const std::string& bytes) {
+  SetFont(page, font, size);
+  const double top = HPDF_Page_GetHeight(page) - PointsPerInch * y - size;
+  const double left = PointsPerInch * x;
+  const double pitch = size * LinePitchFactor;
+  size_t start = 0;
+  for (int i = 0; start < bytes.size(); ++i) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string line = bytes.substr(start, end - start);
+    HPDF_Page_BeginText(page);
+    HPDF_Page_MoveTextPos(page, static_cast<HPDF_REAL>(left),
+                          static_cast<HPDF_REAL>(top - i * pitch));
+    HPDF_Page_ShowText(page, line.c_str());
+    HPDF_Page_EndText(page);
+    start = end + 1;
+  }
+}
+
+// Sets the font at size and steps the size down while the bytes are wider than limit
+// points and the size is above the floor; returns the final size, which the page is set to.
+double ShrinkToFit(HPDF_Page page, HPDF_Font font, double size, const std::string& bytes,
+                   double limit) {
+  SetFont(page, font, size);
+  while (size > ShrinkFloor && WidthInPoints(page, bytes) > limit) {
+    size -= ShrinkStep;
+    SetFont(page, font, size);
+  }
+  return size;
+}
+
+}  // namespace
+
+void DrawTextAt(HPDF_Page page, HPDF_Font font, double size, double x, double y,
+                std::u16string_view text) {
+  const std::string bytes = WideToAnsi(text);
+  if (bytes.empty()) return;
+  DrawLines(page, font, size, x, y, bytes);
+}
+
+void DrawTextRightFit(HPDF_Page page, HPDF_Font font, double size, double x, double y,
+                      double width, std::u16string_view text) {
+  const std::string bytes = WideToAnsi(text);
+  if (bytes.empty()) return;
+  const double limit = (width - RightFitAllowance) * PointsPerInch;
+  size = ShrinkToFit(page, font, size, bytes, limit);
+  const double textWidth = WidthInPoints(page, bytes) / PointsPerInch;
+  DrawLines(page, font, size, x + width - RightInset - textWidth, y, bytes);
+}
+
+void DrawTextFit(HPDF_Page page, HPDF_Font font, double size, double x, double y,
+                 double width, std::u16string_view text) {
+  const std::u16string trimmed = platform::TrimWhiteSpace(text);
+  if (trimmed.empty()) return;
+  std::string bytes = WideToAnsi(trimmed);
+  if (bytes.empty()) return;
+  const double limit = (width - LeftFitAllowance) * PointsPerInch;
+  size = ShrinkToFit(page, font, size, bytes, limit);
+  // One byte is one character in the single-byte code page, so cutting bytes cuts characters.
+  while (WidthInPoints(page, bytes) > limit) {
+    bytes.pop_back();
+    if (bytes.empty()) return;
+  }
+  DrawLines(page, font, size, x, y, bytes);
+}
+
+}  // namespace w2forms::pdf

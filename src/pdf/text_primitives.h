@@ -1,0 +1,28 @@
+// The three ways text reaches a page: at a point, right-aligned in a box, and fitted into a
+// box. Positions and widths are inches from the page's top-left corner, y downward; a text's
+// y is the top of its first line. Every text becomes Windows-1252 bytes through WideToAnsi.
+#pragma once
+
+#include <hpdf.h>
+
+#include <string_view>
+
+namespace w2forms::pdf {
+
+// Draws one line per line-feed-separated piece, 1.1 x size points apart. An empty text
+// leaves the page untouched.
+void DrawTextAt(HPDF_Page page, HPDF_Font font, double size, double x, double y,
+                std::u16string_view text);
+
+// Draws the text, untrimmed, with its right end 0.045 in left of x + width, shrinking the
+// size by 0.25 pt while it is above 6 pt and the text is too wide. Never cuts: a text still
+// too wide at the final size runs out to the left of the box.
+void DrawTextRightFit(HPDF_Page page, HPDF_Font font, double size, double x, double y,
+                      double width, std::u16string_view text);
+
+// Draws the text stripped of surrounding white space, left-aligned at (x, y), shrinking it
+// as DrawTextRightFit does and then cutting bytes off its end until it fits in width.
+void DrawTextFit(HPDF_Page page, HPDF_Font font, double size, double x, double y,
+                 double width, std::u16string_view text);
+
+}  // namespace w2forms::pdf
