@@ -1,0 +1,34 @@
+// XlsBook: the Book for Excel 97-2003 workbooks (.xls), made by xlCreateBookW.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "import/spreadsheet.h"
+#include "import/table_sheet.h"
+#include "platform/biff/xls_workbook.h"
+
+namespace w2forms::import {
+
+// No member throws: a failure is a false load, a null sheet, or a message.
+class XlsBook final : public Book {
+ public:
+  bool load(const char16_t* path) noexcept override;
+  const char* errorMessage() const noexcept override { return error_; }
+  int sheetCount() const noexcept override;
+  // Reads the sheet's cells on first request; null for a bad index or a damaged sheet
+  // (errorMessage then says why).
+  Sheet* getSheet(int index) noexcept override;
+  void release() noexcept override { delete this; }
+
+ private:
+  ~XlsBook() = default;
+  void Fail(platform::biff::WorkbookError error);
+
+  std::optional<platform::biff::XlsWorkbook> workbook_;
+  std::vector<std::unique_ptr<TableSheet>> sheets_;  // by index, made on first request
+  const char* error_ = nullptr;
+};
+
+}  // namespace w2forms::import
