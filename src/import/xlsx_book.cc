@@ -1,1 +1,86 @@
-// placeholder
+// XlsxBook: loading a package through the Office Open XML reader and serving its sheets.
+#include "import/xlsx_book.h"
+
+#include <climits>
+#include <new>
+
+#include "platform/text/utf8.h"
+
+namespace w2forms::import {
+
+using platform::XlsxError;
+using platform::XlsxErrorCode;
+
+void XlsxBook::Fail(const XlsxError& error) noexcept {
+  failed_ = true;
+  try {
+    error_ = platform::XlsxErrorMessage(error);
+  } catch (...) {
+    error_.clear();  // no memory for the sentence: errorMessage gives null
+  }
+}
+
+const char* XlsxBook::errorMessage() const noexcept {
+  return failed_ && !error_.empty() ? error_.c_str() : nullptr;
+}
+
+bool XlsxBook::load(const char16_t* path) noexcept {
+  reader_.reset();
+  sheets_.clear();
+  failed_ = false;
+  try {
+    // A path with an unpaired surrogate names no file that can be opened.
+    const std::optional<std::string> utf8 =
+        path ? platform::Utf16ToUtf8Strict(path) : std::nullopt;
+    if (!utf8) {
+      Fail(XlsxError{XlsxErrorCode::CannotOpen, {}});
+      return false;
+    }
+    auto reader = platform::XlsxReader::OpenFile(*utf8);
+    if (!reader) {
+      Fail(reader.error());
+      return false;
+    }
+    reader_ = std::move(reader.value());
+    sheets_.resize(reader_->sheetCount());
+    return true;
+  } catch (...) {  // std::bad_alloc is all that can come from below
+    reader_.reset();
+    sheets_.clear();
+    Fail(XlsxError{XlsxErrorCode::TooLarge, {}});
+    return false;
+  }
+}
+
+int XlsxBook::sheetCount() const noexcept {
+  return sheets_.size() > INT_MAX ? INT_MAX : static_cast<int>(sheets_.size());
+}
+
+Sheet* XlsxBook::getSheet(int index) noexcept {
+  if (!reader_ || index < 0 || static_cast<size_t>(index) >= sheets_.size()) return nullptr;
+  auto& slot = sheets_[static_cast<size_t>(index)];
+  if (slot) return slot.get();
+  try {
+    auto cells = reader_->ReadSheet(static_cast<size_t>(index));
+    if (!cells) {
+      Fail(cells.error());
+      return nullptr;
+    }
+    slot = std::make_unique<TableSheet>(reader_->sheet(static_cast<size_t>(index)).name,
+                                        std::move(cells.value()));
+    return slot.get();
+  } catch (...) {
+    Fail(XlsxError{XlsxErrorCode::TooLarge, {}});
+    return nullptr;
+  }
+}
+
+Book* xlCreateXMLBookW() noexcept {
+  try {
+    return new XlsxBook();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace w2forms::import

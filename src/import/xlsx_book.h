@@ -1,0 +1,35 @@
+// XlsxBook: the Book for Office Open XML workbooks (.xlsx), made by xlCreateXMLBookW.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import/spreadsheet.h"
+#include "import/table_sheet.h"
+#include "platform/ooxml/xlsx_reader.h"
+
+namespace w2forms::import {
+
+// No member throws: a failure is a false load, a null sheet, or a message.
+class XlsxBook final : public Book {
+ public:
+  bool load(const char16_t* path) noexcept override;
+  const char* errorMessage() const noexcept override;
+  int sheetCount() const noexcept override;
+  // Reads the sheet's cells on first request; null for a bad index or a damaged sheet
+  // (errorMessage then says why).
+  Sheet* getSheet(int index) noexcept override;
+  void release() noexcept override { delete this; }
+
+ private:
+  ~XlsxBook() = default;
+  void Fail(const platform::XlsxError& error) noexcept;
+
+  std::unique_ptr<platform::XlsxReader> reader_;
+  std::vector<std::unique_ptr<TableSheet>> sheets_;  // by index, made on first request
+  std::string error_;
+  bool failed_ = false;
+};
+
+}  // namespace w2forms::import

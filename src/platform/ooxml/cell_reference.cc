@@ -1,0 +1,34 @@
+// Parsing cell references: letters are a bijective base-26 column number.
+#include "platform/ooxml/cell_reference.h"
+
+#include <charconv>
+
+#include "platform/text/ascii.h"
+
+namespace w2forms::platform {
+
+std::optional<uint32_t> ParseRowNumber(std::string_view text) {
+  if (text.empty() || !IsAsciiDigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
+  uint32_t number = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (number < 1 || number > kMaxSheetRows) return std::nullopt;
+  return number - 1;
+}
+
+std::optional<CellReference> ParseCellReference(std::string_view text) {
+  uint32_t column = 0;
+  size_t i = 0;
+  // Three letters reach XFD; a fourth is always off the grid.
+  for (; i < text.size() && i < 4; ++i) {
+    const char16_t c = AsciiUpper(static_cast<unsigned char>(text[i]));
+    if (c < u'A' || c > u'Z') break;
+    column = column * 26 + static_cast<uint32_t>(c - u'A' + 1);
+  }
+  if (i == 0 || column > kMaxSheetColumns) return std::nullopt;
+  const auto row = ParseRowNumber(text.substr(i));
+  if (!row) return std::nullopt;
+  return CellReference{*row, static_cast<uint16_t>(column - 1)};
+}
+
+}  // namespace w2forms::platform

@@ -1,0 +1,36 @@
+// The text of a string item: a shared string's <si> or an inline string's <is>. It is
+// either one <t>, or rich-text runs <r><t>, whose texts join; the phonetic guide runs
+// <rPh> (furigana over Japanese text) are not part of the value and are left out.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/ooxml/xml_stream.h"
+
+namespace w2forms::platform {
+
+class RichTextCollector {
+ public:
+  // Fed the SpreadsheetML elements inside the item (the item element itself excluded).
+  void Start(std::string_view local) {
+    if (local == "rPh") ++phoneticDepth_;
+    else if (local == "t" && phoneticDepth_ == 0) inText_ = true;
+  }
+  void End(std::string_view local) {
+    if (local == "rPh") --phoneticDepth_;
+    else if (local == "t") inText_ = false;
+  }
+  void Text(const char* text, int length) {
+    if (inText_) utf8_.append(text, static_cast<size_t>(length));
+  }
+  // The item's value, escapes decoded; the collector is then ready for the next item.
+  std::u16string Take();
+
+ private:
+  std::string utf8_;
+  int phoneticDepth_ = 0;
+  bool inText_ = false;
+};
+
+}  // namespace w2forms::platform
