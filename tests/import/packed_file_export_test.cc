@@ -1,0 +1,166 @@
+// The blank-row rule, the counts and the packed file of one worksheet, on a fake sheet.
+#include "import/packed_file_export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "boundary/guard.h"
+#include "import/fake_sheet.h"
+#include "record/w2_record.h"
+#include "support/test_support.h"
+
+namespace w2forms::import {
+namespace {
+
+using w2test::FakeSheet;
+using w2test::ReadFile;
+using w2test::TempDir;
+using w2test::Utf8;
+
+constexpr char NoData[] =
+    "No W-2 data rows were found. The first row should contain column headings and W-2 data "
+    "should begin on the second row.";
+
+std::u16string PathOf(const std::filesystem::path& p) { return w2test::U16(p.string()); }
+
+// One record of the file, from the format's rules: fields given, the rest empty.
+std::string RecordBytes(std::initializer_list<std::pair<int, const char*>> fields) {
+  std::string fieldText[W2FieldCount];
+  for (const auto& [index, text] : fields) fieldText[index] = text;
+  std::string out;
+  for (int f = 0; f < W2FieldCount; ++f) out += (f ? "\x1F" : "") + fieldText[f];
+  return out;
+}
+
+TEST(IsBlankRow, ValuesInColumnsAToBH) {
+  const struct { const char* name; int col; FakeSheet::Cell cell; bool blank; } cases[] = {
+      {"blanks and no-break spaces", 5, {CELLTYPE_STRING, 0, u" \u00A0\t \u00A0", false}, true},
+      {"text with null readStr", 5, {CELLTYPE_STRING, 0, std::nullopt, false}, true},
+      {"formatted blank", 5, {CELLTYPE_BLANK, 0, {}, false}, true},
+      {"error value", 5, {CELLTYPE_ERROR, 0, {}, false}, true},
+      {"text beyond BH", 60, {CELLTYPE_STRING, 0, u"x", false}, true},
+      {"number beyond BH", 61, {CELLTYPE_NUMBER, 7, {}, false}, true},
+      {"text", 5, {CELLTYPE_STRING, 0, u" x ", false}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSheet sheet;
+    sheet.Set(2, c.col, c.cell);
+    EXPECT_EQ(IsBlankRow(sheet, 2), c.blank);
+  }
+  // A number 0 or a boolean false makes a row a record in every one of the 60 columns.
+  for (int col = 0; col < W2FieldCount; ++col) {
+    SCOPED_TRACE(col);
+    EXPECT_FALSE(IsBlankRow(FakeSheet().Number(2, col, 0), 2));
+    EXPECT_FALSE(IsBlankRow(FakeSheet().Boolean(2, col, false), 2));
+  }
+  EXPECT_TRUE(IsBlankRow(FakeSheet(), 2));
+}
+
+class ExportSheetTest : public testing::Test {
+ protected:
+  int32_t Export(const FakeSheet& sheet, std::u16string_view path) {
+    return ExportSheetToPackedFile(sheet, path, &records, &blanks, MessageBuffer(buf, 300));
+  }
+  int32_t Export(const FakeSheet& sheet) { return Export(sheet, PathOf(out)); }
+  std::string message() const { return Utf8(std::u16string(reinterpret_cast<const char16_t*>(buf))); }
+
+  TempDir dir;
+  std::filesystem::path out = dir / "import.w2p";
+  int32_t records = -5, blanks = -5;
+  w2_char16 buf[300] = {u'o', u'l', u'd', 0};
+};
+
+TEST_F(ExportSheetTest, RowsBecomeRecordsInOrderAndBlankRowsAreCounted) {
+  FakeSheet sheet;
+  sheet.Text(0, 0, u"Void").Text(0, 1, u"SSN");  // headings: never read into a record
+  sheet.Text(1, 3, u"Acme").Number(1, 19, 1000);
+  sheet.Number(2, 3, 12);  // a value that its column's reader drops: still a record
+  sheet.Text(3, 4, u"\u00A0 ");
+  sheet.Text(3, 70, u"past BH");  // so row 3 is blank
+  sheet.Boolean(4, 0, false);
+  EXPECT_EQ(Export(sheet), 1);
+  EXPECT_EQ(records, 3);
+  EXPECT_EQ(blanks, 1);
+  EXPECT_EQ(message(), "old");  // success leaves the buffer alone
+  EXPECT_EQ(ReadFile(out), RecordBytes({{3, "Acme"}, {19, "1000.00"}}) + "\x1E" +
+                               RecordBytes({}) + "\x1E" + RecordBytes({{0, "0"}}));
+}
+
+TEST_F(ExportSheetTest, OnlyTheHeadingRow) {
+  w2test::WriteFile(out, "an earlier import");
+  FakeSheet sheet;
+  sheet.Text(0, 0, u"Void");
+  EXPECT_EQ(Export(sheet), 0);
+  EXPECT_EQ(message(), NoData);
+  EXPECT_EQ(records, 0);
+  EXPECT_EQ(blanks, 0);
+  ASSERT_TRUE(std::filesystem::exists(out));
+  EXPECT_EQ(ReadFile(out), "");
+}
+
+TEST_F(ExportSheetTest, OnlyBlankRowsStoreTheBlankCount) {
+  FakeSheet sheet;
+  sheet.Text(0, 0, u"Void").Text(1, 2, u" ").Typed(2, 2, CELLTYPE_BLANK).Text(3, 2, u"\u00A0");
+  EXPECT_EQ(Export(sheet), 0);
+  EXPECT_EQ(message(), NoData);
+  EXPECT_EQ(records, 0);
+  EXPECT_EQ(blanks, 3);
+  EXPECT_EQ(ReadFile(out), "");
+}
+
+TEST_F(ExportSheetTest, EmptySheet) {
+  EXPECT_EQ(Export(FakeSheet()), 0);
+  EXPECT_EQ(message(), NoData);
+  EXPECT_EQ(records, 0);
+  EXPECT_EQ(blanks, 0);
+}
+
+TEST_F(ExportSheetTest, CountPointersMayBeNull) {
+  FakeSheet sheet;
+  sheet.Text(1, 3, u"Acme").Text(2, 3, u" ");
+  const MessageBuffer msg(buf, 300);
+  EXPECT_EQ(ExportSheetToPackedFile(sheet, PathOf(out), nullptr, &blanks, msg), 1);
+  EXPECT_EQ(blanks, 1);
+  EXPECT_EQ(ExportSheetToPackedFile(sheet, PathOf(out), &records, nullptr, msg), 1);
+  EXPECT_EQ(records, 1);
+  EXPECT_EQ(ExportSheetToPackedFile(sheet, PathOf(out), nullptr, nullptr, msg), 1);
+}
+
+TEST_F(ExportSheetTest, FileThatCannotBeCreated) {
+  FakeSheet sheet;
+  sheet.Text(1, 3, u"Acme");
+  EXPECT_EQ(Export(sheet, PathOf(dir / "missing" / "x.w2p")), 0);
+  EXPECT_EQ(message(), "The temporary Excel import file could not be created.");
+  EXPECT_EQ(records, 0);
+  EXPECT_EQ(blanks, 0);
+}
+
+TEST_F(ExportSheetTest, FullDiskIsAFailureWithNoCounts) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  FakeSheet sheet;
+  sheet.Text(1, 3, u"Acme").Text(2, 3, u" ");
+  // The same sheet to an ordinary file succeeds, so the failure below is the disk's.
+  ASSERT_EQ(Export(sheet), 1);
+  EXPECT_EQ(Export(sheet, u"/dev/full"), 0);
+  EXPECT_EQ(message(), "The temporary Excel import file could not be written.");
+  EXPECT_EQ(records, 0);
+  EXPECT_EQ(blanks, 0);
+}
+
+TEST_F(ExportSheetTest, OutOfMemoryClosesTheFileAndReportsThroughTheGuard) {
+  FakeSheet sheet;
+  sheet.Text(1, 3, u"first").Text(2, 3, u"second").Text(3, 3, u"third").ThrowFromRow(3);
+  const MessageBuffer msg(buf, 300);
+  EXPECT_EQ(Guarded(msg, 0, [&] { return ExportSheetToPackedFile(sheet, PathOf(out), &records, &blanks, msg); }), 0);
+  EXPECT_EQ(message(), "There is not enough memory to read the Excel workbook.");
+  EXPECT_EQ(records, 0);
+  EXPECT_EQ(blanks, 0);
+  // The records written before the failure reached the file: it was flushed and closed as
+  // the exception left.
+  EXPECT_EQ(ReadFile(out), RecordBytes({{3, "first"}}) + "\x1E" + RecordBytes({{3, "second"}}));
+}
+
+}  // namespace
+}  // namespace w2forms::import
