@@ -5,15 +5,6 @@
 
 namespace w2forms::platform::bmp {
 
-uint8_t Channel::Extract(uint32_t pixel) const {
-  if (bits == 0) return 0;
-  const uint32_t v = static_cast<uint32_t>((pixel >> shift) & ((uint64_t{1} << bits) - 1));
-  if (bits >= 8) return static_cast<uint8_t>(v >> (bits - 8));
-  uint32_t out = 0;
-  for (int pos = 8 - bits; pos > -bits; pos -= bits) out |= pos >= 0 ? v << pos : v >> -pos;
-  return static_cast<uint8_t>(out);
-}
-
 std::optional<Channel> ChannelFromMask(uint32_t mask, uint16_t bitCount) {
   if (mask == 0) return Channel{};
   if (bitCount < 32 && (mask >> bitCount) != 0) return std::nullopt;

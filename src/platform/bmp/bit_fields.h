@@ -14,8 +14,16 @@ struct Channel {
 
   // The channel's value widened or narrowed to 8 bits. Narrower values repeat their high bits
   // into the low ones, so full scale stays full scale: 5 bits give (v << 3) | (v >> 2),
-  // 6 bits (v << 2) | (v >> 4). Wider values keep their top 8 bits.
-  uint8_t Extract(uint32_t pixel) const;
+  // 6 bits (v << 2) | (v >> 4). Wider values keep their top 8 bits. Inline: it runs once a
+  // channel for every 32-bit pixel.
+  uint8_t Extract(uint32_t pixel) const {
+    if (bits == 0) return 0;
+    const uint32_t v = static_cast<uint32_t>((pixel >> shift) & ((uint64_t{1} << bits) - 1));
+    if (bits >= 8) return static_cast<uint8_t>(v >> (bits - 8));
+    uint32_t out = 0;
+    for (int pos = 8 - bits; pos > -bits; pos -= bits) out |= pos >= 0 ? v << pos : v >> -pos;
+    return static_cast<uint8_t>(out);
+  }
 };
 
 struct PixelMasks {
