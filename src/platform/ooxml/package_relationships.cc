@@ -72,7 +72,8 @@ std::optional<std::string> ResolveTarget(std::string_view sourcePart, std::strin
     }
     return true;
   };
-  if (target.empty() || (target.front() != '/' && target.front() != '\\')) {
+  if (target.empty()) return std::nullopt;
+  if (target.front() != '/' && target.front() != '\\') {
     const size_t slash = sourcePart.rfind('/');
     if (slash != std::string_view::npos && !push(sourcePart.substr(0, slash)))
       return std::nullopt;

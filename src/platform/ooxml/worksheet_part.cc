@@ -169,7 +169,12 @@ class WorksheetHandler final : public XmlHandler {
       cells.AddText(cellRow_, cellColumn_, cells.AddString(inlineText_.Take()));
       return;
     }
-    if (!hasValue_ || type_ == ValueType::Error) {
+    // An empty <v> is how openpyxl stores a formula it never calculated; only a text
+    // result can be empty.
+    const bool textResult =
+        type_ == ValueType::FormulaString || type_ == ValueType::InlineString;
+    if (!hasValue_ || type_ == ValueType::Error ||
+        (!textResult && TrimXmlSpace(value_).empty())) {
       cells.AddNoValue(cellRow_, cellColumn_);
       return;
     }

@@ -18,6 +18,8 @@ std::string XlsxErrorMessage(const XlsxError& error) {
       return "The file could not be opened.";
     case XlsxErrorCode::NotWorkbook:
       return "The file is not an Office Open XML workbook.";
+    case XlsxErrorCode::DamagedZip:
+      return "The workbook is damaged: its zip directory could not be read.";
     case XlsxErrorCode::Encrypted:
       return "The workbook is encrypted.";
     case XlsxErrorCode::MissingPart:

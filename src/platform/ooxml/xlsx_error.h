@@ -8,6 +8,7 @@ namespace w2forms::platform {
 enum class XlsxErrorCode {
   CannotOpen,      // the file is not there or cannot be read
   NotWorkbook,     // not a zip package, or a package without a SpreadsheetML workbook
+  DamagedZip,      // starts as a zip but its central directory cannot be read (truncated)
   Encrypted,       // a password-protected workbook: a compound file wrapping the package
   MissingPart,     // a part the workbook refers to is not in the package
   DamagedPart,     // a part does not inflate, fails its CRC, or is not the XML it must be

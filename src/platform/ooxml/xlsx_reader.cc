@@ -40,7 +40,7 @@ Result<std::unique_ptr<XlsxReader>, XlsxError> XlsxReader::OpenFile(const std::s
   std::fclose(f);
   if (readFailed) return Fail(MakeXlsxError(XlsxErrorCode::CannotOpen));
   if (StartsWithOle2(head, got)) return Fail(MakeXlsxError(XlsxErrorCode::Encrypted));
-  auto zip = ZipArchive::OpenFile(utf8Path, limits);
+  auto zip = ZipArchive::OpenFile(utf8Path, limits, ZipArchive::StartsAsZip(head, got));
   if (!zip) return Fail(zip.error());
   return Load(std::move(zip.value()));
 }

@@ -79,10 +79,15 @@ ZipArchive::~ZipArchive() {
   if (unz_) unzClose(Unz(unz_));
 }
 
+bool ZipArchive::StartsAsZip(const uint8_t* head, size_t size) {
+  // The local file header signature "PK\3\4" opens every zip a workbook writer makes.
+  return size >= 4 && head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4;
+}
+
 Result<ZipArchive, XlsxError> ZipArchive::OpenFile(const std::string& utf8Path,
-                                                   const XlsxLimits& limits) {
+                                                   const XlsxLimits& limits, bool startsAsZip) {
   unzFile unz = unzOpen64(utf8Path.c_str());
-  if (!unz) return Fail(MakeXlsxError(XlsxErrorCode::NotWorkbook));
+  if (!unz) return Fail(MakeXlsxError(startsAsZip ? XlsxErrorCode::DamagedZip : XlsxErrorCode::NotWorkbook));
   return Index(ZipArchive(unz, nullptr, limits));
 }
 
@@ -99,7 +104,10 @@ Result<ZipArchive, XlsxError> ZipArchive::OpenMemory(const uint8_t* data, size_t
   io.zerror_file = &Memory::Error;
   io.opaque = memory.get();
   unzFile unz = unzOpen2_64("", &io);
-  if (!unz) return Fail(MakeXlsxError(XlsxErrorCode::NotWorkbook));
+  if (!unz) {
+    return Fail(MakeXlsxError(StartsAsZip(data, size) ? XlsxErrorCode::DamagedZip
+                                                      : XlsxErrorCode::NotWorkbook));
+  }
   return Index(ZipArchive(unz, std::move(memory), limits));
 }
 
@@ -119,10 +127,10 @@ Result<ZipArchive, XlsxError> ZipArchive::Index(ZipArchive archive) {
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(unz, &info, name.data(), static_cast<uLong>(name.size()),
                                 nullptr, 0, nullptr, 0) != UNZ_OK)
-      return Fail(MakeXlsxError(XlsxErrorCode::NotWorkbook));
+      return Fail(MakeXlsxError(XlsxErrorCode::DamagedZip));
     unz64_file_pos pos{};
     if (unzGetFilePos64(unz, &pos) != UNZ_OK)
-      return Fail(MakeXlsxError(XlsxErrorCode::NotWorkbook));
+      return Fail(MakeXlsxError(XlsxErrorCode::DamagedZip));
     const std::string_view stored(name.data(), std::min<size_t>(info.size_filename, 0x10000));
     ZipEntry entry{std::string(stored.substr(!stored.empty() && stored[0] == '/')),
                    FoldPartName(stored), info.uncompressed_size, pos.pos_in_zip_directory,
@@ -130,7 +138,7 @@ Result<ZipArchive, XlsxError> ZipArchive::Index(ZipArchive archive) {
     archive.entries_.push_back(std::move(entry));
     status = unzGoToNextFile(unz);
   }
-  if (status != UNZ_END_OF_LIST_OF_FILE) return Fail(MakeXlsxError(XlsxErrorCode::NotWorkbook));
+  if (status != UNZ_END_OF_LIST_OF_FILE) return Fail(MakeXlsxError(XlsxErrorCode::DamagedZip));
 
   std::sort(archive.entries_.begin(), archive.entries_.end(),
             [](const ZipEntry& a, const ZipEntry& b) { return a.key < b.key; });

@@ -53,9 +53,13 @@ class PartReader {
 
 class ZipArchive {
  public:
-  // A zip file at a UTF-8 path; the file stays open while the archive lives.
+  // Whether the first bytes of a file are those of a zip.
+  static bool StartsAsZip(const uint8_t* head, size_t size);
+  // A zip file at a UTF-8 path; the file stays open while the archive lives. A file that
+  // starts as a zip (startsAsZip) but whose directory cannot be read is DamagedZip, any
+  // other file that is no zip NotWorkbook.
   static Result<ZipArchive, XlsxError> OpenFile(const std::string& utf8Path,
-                                                const XlsxLimits& limits);
+                                                const XlsxLimits& limits, bool startsAsZip);
   // A zip held in memory, which must outlive the archive.
   static Result<ZipArchive, XlsxError> OpenMemory(const uint8_t* data, size_t size,
                                                   const XlsxLimits& limits);
