@@ -41,11 +41,15 @@ LEFT, RIGHT = 0.45, 7.95
 MID = 4.55               # boxes b to f | boxes 1, 3, 5, 7, 9, 11, 13, 14
 COL2 = 6.22              # | boxes 2, 4, 6, 8, 10, 12
 CODE_RULE = 6.55         # box 12: code column | amount
-GRID_TOP = 0.545
-STATE_TOP = 2.47
-STATE_SPLIT = 2.715      # dashed rule between the two state and local rows
+GRID_TOP = 0.525
+STATE_TOP = 2.485
+STATE_SPLIT = 2.72      # dashed rule between the two state and local rows
 GRID_BOTTOM = 2.885
-BOX11_GAP = (1.635, 1.728)  # the span of the MID rule left open beside box 11's values
+BOX11_GAP = (1.63, 1.735)  # the span of the MID rule left open beside box 11's values
+
+# A box's top rule lies where its caption (set just below the rule) ends, descenders included,
+# at least 0.01 inch above the capitals of the box's value, and below the ink of the value above it on the lower
+# origin too. Value capitals begin about 0.036 inch below a value's top (Times-Bold, 7.75 pt).
 
 THIN = 2 / DPI           # 2 dots
 THICK = 4 / DPI
@@ -93,9 +97,9 @@ def text(cr, x, baseline, s, size, bold=False, family=SANS, align="left"):
     return w
 
 
-def caption(cr, x, rule_y, number, words, size=5.5):
+def caption(cr, x, rule_y, number, words, size=5):
     """A box's number in bold and its caption just below the box's top rule."""
-    baseline = rule_y + 0.018 + 0.72 * size / 72
+    baseline = rule_y + 0.010 + 0.72 * size / 72
     if number:
         x += text(cr, x, baseline, number, size, bold=True) + 0.025
     if words:
@@ -114,7 +118,7 @@ def draw_copy(cr, legend):
     cr.rectangle(2.02, top, MID - 2.02, GRID_TOP - top)
     cr.stroke()
     vline(cr, 3.60, top, GRID_TOP)
-    caption(cr, 2.05, top, "a", "Employee\u2019s social security number")
+    caption(cr, 2.05, top, "a", "Employee\u2019s social security number", size=5.5)
     text(cr, 3.60 + (MID - 3.60) / 2, 0.47, "OMB No. 1545-0029", 6.5, align="centre")
 
     # The frame of the grid and its column rules.
@@ -130,60 +134,60 @@ def draw_copy(cr, legend):
 
     # Left part: boxes b to f.
     caption(cr, LEFT + 0.03, GRID_TOP, "b", "Employer identification number (EIN)")
-    hline(cr, LEFT, MID, 0.795)
-    caption(cr, LEFT + 0.03, 0.795, "c", "Employer\u2019s name, address, and ZIP code")
-    hline(cr, LEFT, MID, 1.345)
-    caption(cr, LEFT + 0.03, 1.345, "d", "Control number")
-    hline(cr, LEFT, MID, 1.565)
-    caption(cr, LEFT + 0.03, 1.565, "e", "Employee\u2019s first name and initial")
-    caption(cr, 2.53, 1.565, "", "Last name")
-    caption(cr, 4.27, 1.565, "", "Suff.")
+    hline(cr, LEFT, MID, 0.77)
+    caption(cr, LEFT + 0.03, 0.77, "c", "Employer\u2019s name, address, and ZIP code")
+    hline(cr, LEFT, MID, 1.352)
+    caption(cr, LEFT + 0.03, 1.352, "d", "Control number")
+    hline(cr, LEFT, MID, 1.555)
+    caption(cr, LEFT + 0.03, 1.555, "e", "Employee\u2019s first name and initial", size=5.5)
+    caption(cr, 2.53, 1.555, "", "Last name", size=5.5)
+    caption(cr, 4.27, 1.555, "", "Suff.", size=5.5)
     # Box f's caption sits at the foot of the box, as on the printed form: the address lines
     # begin too close below box e's names to leave room for a caption above them.
-    hline(cr, LEFT, MID, 1.845)
-    caption(cr, LEFT + 0.03, STATE_TOP - 0.085, "f", "Employee\u2019s address and ZIP code")
+    hline(cr, LEFT, MID, 1.87)
+    caption(cr, LEFT + 0.03, STATE_TOP - 0.087, "f", "Employee\u2019s address and ZIP code")
 
     # Middle column: boxes 1, 3, 5, 7, 9, 11, 13 and 14.
     x = MID + 0.03
     caption(cr, x, GRID_TOP, "1", "Wages, tips, other compensation")
-    for rule, number, words in ((0.735, "3", "Social security wages"),
-                                (0.945, "5", "Medicare wages and tips"),
-                                (1.145, "7", "Social security tips"),
-                                (1.345, "9", ""),
-                                (1.565, "11", "Nonqualified plans")):
+    for rule, number, words in ((0.724, "3", "Social security wages"),
+                                (0.928, "5", "Medicare wages and tips"),
+                                (1.13, "7", "Social security tips"),
+                                (1.33, "9", ""),
+                                (1.555, "11", "Nonqualified plans")):
         hline(cr, MID, COL2, rule)
         caption(cr, x, rule, number, words)
 
     # Box 13: three check boxes, each captioned in two lines above it.
-    hline(cr, MID, COL2, 1.728)
-    caption(cr, x - 0.005, 1.728, "13", "", size=5)
+    hline(cr, MID, COL2, 1.735)
+    caption(cr, x - 0.005, 1.735, "13", "")
     for cx, (line1, line2) in zip(CHECK_CENTRES_X, (("Statutory", "employee"),
                                                     ("Retirement", "plan"),
                                                     ("Third-party", "sick pay"))):
-        text(cr, cx + 0.01, 1.782, line1, 4.5, align="centre")
-        text(cr, cx + 0.01, 1.836, line2, 4.5, align="centre")
+        text(cr, cx + 0.01, 1.792, line1, 4.5, align="centre")
+        text(cr, cx + 0.01, 1.843, line2, 4.5, align="centre")
         cr.set_line_width(THIN)
         cr.rectangle(cx - CHECK_BOX_HALF_W, CHECK_BOX_TOP, 2 * CHECK_BOX_HALF_W,
                      CHECK_BOX_BOTTOM - CHECK_BOX_TOP)
         cr.stroke()
-    hline(cr, MID, COL2, 1.975)
-    caption(cr, x, 1.975, "14a", "Other")
+    hline(cr, MID, COL2, 1.972)
+    caption(cr, x, 1.972, "14a", "Other")
 
     # Right column: boxes 2, 4, 6, 8, 10 and 12a to 12d.
     x = COL2 + 0.03
     caption(cr, x, GRID_TOP, "2", "Federal income tax withheld")
-    for rule, number, words in ((0.735, "4", "Social security tax withheld"),
-                                (0.945, "6", "Medicare tax withheld"),
-                                (1.145, "8", "Allocated tips"),
-                                (1.345, "10", "Dependent care benefits")):
+    for rule, number, words in ((0.724, "4", "Social security tax withheld"),
+                                (0.928, "6", "Medicare tax withheld"),
+                                (1.13, "8", "Allocated tips"),
+                                (1.33, "10", "Dependent care benefits")):
         hline(cr, COL2, RIGHT, rule)
         caption(cr, x, rule, number, words)
-    vline(cr, CODE_RULE, 1.565, STATE_TOP)
-    for rule, letter in ((1.565, "a"), (1.765, "b"), (1.965, "c"), (2.175, "d")):
+    vline(cr, CODE_RULE, 1.555, STATE_TOP)
+    for rule, letter in ((1.555, "a"), (1.752, "b"), (1.952, "c"), (2.162, "d")):
         hline(cr, COL2, RIGHT, rule)
         caption(cr, x, rule, "12" + letter, "")
-        text(cr, CODE_RULE - 0.025, rule + 0.018 + 0.72 * 4.5 / 72, "Code", 4.5, align="right")
-    caption(cr, CODE_RULE + 0.03, 1.565, "", "See instructions for box 12", size=5)
+        text(cr, CODE_RULE - 0.025, rule + 0.012 + 0.72 * 4.5 / 72, "Code", 4.5, align="right")
+    caption(cr, CODE_RULE + 0.03, 1.555, "", "See instructions for box 12")
 
     # State and local rows: boxes 15 to 20, two rows split by a dashed rule.
     cols = ((LEFT, "15", "State"), (0.95, "", "Employer\u2019s state ID number"),
@@ -193,7 +197,7 @@ def draw_copy(cr, legend):
     for i, (cx, number, words) in enumerate(cols):
         if i > 0:
             vline(cr, cx, STATE_TOP, GRID_BOTTOM)
-        caption(cr, cx + 0.03, STATE_TOP, number, words, size=5)
+        caption(cr, cx + 0.03, STATE_TOP, number, words)
     cr.set_dash([0.02, 0.02])
     hline(cr, LEFT, RIGHT, STATE_SPLIT)
     cr.set_dash([])
