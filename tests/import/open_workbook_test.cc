@@ -1,0 +1,59 @@
+// Choosing a book by extension, and the load failure message with the book's own words.
+#include "import/open_workbook.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+namespace w2forms::import {
+namespace {
+
+using w2test::Utf8;
+
+TEST(WorkbookExtension, FromTheLastDotWithAToZLowerCased) {
+  const struct { std::u16string path, ext; } cases[] = {
+      {u"C:\\Pay\\W2.XLSX", u".xlsx"},
+      {u"book.Xls", u".xls"},
+      {u"a.b.c.XLS", u".xls"},
+      {u"C:\\My.Files\\book", u".files\\book"},  // the dot of a folder, separators kept
+      {u"/srv/w2.d/book", u".d/book"},
+      {u"book.xls ", u".xls "},
+      {u"book", u""},
+      {u"", u""},
+      {u"book.\u00C4XLS", u".\u00C4xls"},  // only A to Z change
+      {u"book.", u"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf8(c.path));
+    EXPECT_EQ(Utf8(WorkbookExtension(c.path)), Utf8(c.ext));
+  }
+}
+
+TEST(AnsiToUtf16, WindowsCodePage1252) {
+  EXPECT_EQ(AnsiToUtf16("Sheet 1."), u"Sheet 1.");
+  EXPECT_EQ(AnsiToUtf16("\x80\x8A\x9F"), u"\u20AC\u0160\u0178");
+  EXPECT_EQ(AnsiToUtf16("\x81\x8D\x8F\x90\x9D"), u"\u0081\u008D\u008F\u0090\u009D");  // undefined
+  EXPECT_EQ(AnsiToUtf16("\xA0\xE9\xFF"), u"\u00A0\u00E9\u00FF");
+}
+
+TEST(OpenWorkbook, LoadFailureCarriesTheBooksReason) {
+  w2test::TempDir dir;
+  for (const char* name : {"missing.xls", "missing.xlsx"}) {
+    SCOPED_TRACE(name);
+    const std::u16string path = w2test::U16((dir / name).string());
+    // The same load on a book of our own gives the reason the message must carry.
+    Book* probe = std::string(name).ends_with(".xls") ? xlCreateBookW() : xlCreateXMLBookW();
+    ASSERT_NE(probe, nullptr);
+    ASSERT_FALSE(probe->load(path.c_str()));
+    ASSERT_NE(probe->errorMessage(), nullptr);
+    const std::string reason = probe->errorMessage();
+    probe->release();
+
+    w2_char16 buf[200] = {};
+    EXPECT_FALSE(OpenWorkbook(path.c_str(), MessageBuffer(buf, 200)));
+    EXPECT_EQ(Utf8(std::u16string(buf)), "Excel could not open the workbook. " + reason);
+  }
+}
+
+}  // namespace
+}  // namespace w2forms::import
