@@ -12,7 +12,7 @@ namespace {
 
 // Both numbers have nine characters once their hyphens are gone.
 constexpr size_t IdentifierLength = 9;
-// The SSA allows an employee copy to show the last four digits of the SSN.
+// A truncated SSN on an employee's copy shows only its last four digits.
 constexpr size_t SsnDigitsShown = 4;
 
 std::u16string WithoutHyphens(std::u16string_view text) {

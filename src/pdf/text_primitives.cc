@@ -11,7 +11,7 @@ namespace {
 
 constexpr double PointsPerInch = 72.0;
 constexpr double LinePitchFactor = 1.1;
-// Below this the copy values become hard to read on a laser print, so shrinking stops here.
+// The smallest size a fitted text is shrunk to.
 constexpr double ShrinkFloor = 6.0;
 constexpr double ShrinkStep = 0.25;
 constexpr double RightFitAllowance = 0.035;
