@@ -92,8 +92,9 @@ Result<CompoundFile, WorkbookError> CompoundFile::Open(std::span<const uint8_t> 
     std::vector<bool> seen(static_cast<size_t>(fileSectors));
     uint32_t next = firstDifatSector;
     for (uint32_t walked = 0; fatSectors.size() < fatSectorCount; ++walked) {
-      if (walked == difatSectorCount || next >= fileSectors || seen[next])
+      if (walked == difatSectorCount || next >= MaxRegSect || (next < fileSectors && seen[next]))
         return Fail(WorkbookError::BrokenChain);
+      if (next >= fileSectors) return Fail(WorkbookError::Truncated);
       seen[next] = true;
       std::span<const uint8_t> bytes = cf.Sector(next);
       if (bytes.size() != size) return Fail(WorkbookError::Truncated);
@@ -106,7 +107,9 @@ Result<CompoundFile, WorkbookError> CompoundFile::Open(std::span<const uint8_t> 
 
   cf.fat_.reserve(uint64_t{fatSectorCount} * size / 4);
   for (uint32_t s : fatSectors) {
-    if (s >= fileSectors) return Fail(WorkbookError::BrokenChain);
+    // A regular sector number past the end most likely means the file lost its tail.
+    if (s >= MaxRegSect) return Fail(WorkbookError::BrokenChain);
+    if (s >= fileSectors) return Fail(WorkbookError::Truncated);
     std::span<const uint8_t> bytes = cf.Sector(s);
     if (bytes.size() != size) return Fail(WorkbookError::Truncated);
     const std::vector<uint32_t> part = ToTable(bytes);
