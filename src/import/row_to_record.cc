@@ -2,7 +2,7 @@
 #include "import/row_to_record.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 #include "import/cell_readers.h"
 #include "record/packed_text.h"
@@ -12,39 +12,71 @@ namespace {
 
 using CellReader = std::u16string (*)(const Sheet&, int row, int col);
 
-// Indexed by column, which is also the field index.
-constexpr std::array<CellReader, W2FieldCount> ColumnReaders = [] {
-  std::array<CellReader, W2FieldCount> r{};
-  using namespace field;
-  r[voidFlag] = CellAsFlag;
-  r[employeeSsn] = CellAsNineDigitId;
-  r[employerEin] = CellAsNineDigitId;
-  r[employerName] = r[employerAddress1] = r[employerAddress2] = r[employerCity] = CellAsText;
-  r[employerState] = CellAsUpper;
-  r[employerZip] = CellAsZipCode;
-  r[controlNumber] = CellAsGeneral;
-  r[employeeFirstName] = r[employeeInitial] = r[employeeLastName] = r[employeeSuffix] = CellAsText;
-  r[employeeAddress1] = r[employeeAddress2] = r[employeeCity] = CellAsText;
-  r[employeeState] = CellAsUpper;
-  r[employeeZip] = CellAsZipCode;
-  for (int f = box1Wages; f <= box11Amount2; ++f) r[f] = CellAsMoney;
-  r[box12aCode] = CellAsGeneral;
-  r[box12bCode] = r[box12cCode] = r[box12dCode] = CellAsWholeNumber;
-  r[box12aAmount] = r[box12bAmount] = r[box12cAmount] = r[box12dAmount] = CellAsMoney;
-  r[box13StatutoryEmployee] = r[box13RetirementPlan] = r[box13ThirdPartySickPay] = CellAsFlag;
-  // Box 14 lines hold descriptions or amounts; an amount must keep its cents.
-  r[box14Line1] = r[box14Line2] = r[box14Line3] = r[box14Line4] = CellAsBox14Amount;
-  for (int f : {state1Code, state2Code}) {
-    r[f] = CellAsUpper;
-    r[f + 1] = CellAsWholeNumber;  // employer's state ID number
-    r[f + 2] = r[f + 3] = r[f + 4] = r[f + 5] = CellAsMoney;  // state and local amounts
-    r[f + 6] = CellAsWholeNumber;  // locality name
-  }
-  return r;
-}();
-
-static_assert(std::ranges::none_of(ColumnReaders, [](CellReader r) { return r == nullptr; }),
-              "every column has a reader");
+// Indexed by column, which is also the field index, in the order of the W-2 record. Box 14
+// lines hold descriptions or amounts, and an amount must keep its cents.
+constexpr CellReader ColumnReaders[] = {
+    CellAsFlag,          // A  voidFlag
+    CellAsNineDigitId,   // B  employeeSsn
+    CellAsNineDigitId,   // C  employerEin
+    CellAsText,          // D  employerName
+    CellAsText,          // E  employerAddress1
+    CellAsText,          // F  employerAddress2
+    CellAsText,          // G  employerCity
+    CellAsUpper,         // H  employerState
+    CellAsZipCode,       // I  employerZip
+    CellAsGeneral,       // J  controlNumber
+    CellAsText,          // K  employeeFirstName
+    CellAsText,          // L  employeeInitial
+    CellAsText,          // M  employeeLastName
+    CellAsText,          // N  employeeSuffix
+    CellAsText,          // O  employeeAddress1
+    CellAsText,          // P  employeeAddress2
+    CellAsText,          // Q  employeeCity
+    CellAsUpper,         // R  employeeState
+    CellAsZipCode,       // S  employeeZip
+    CellAsMoney,         // T  box1Wages
+    CellAsMoney,         // U  box2FederalTax
+    CellAsMoney,         // V  box3SocialSecurityWages
+    CellAsMoney,         // W  box4SocialSecurityTax
+    CellAsMoney,         // X  box5MedicareWages
+    CellAsMoney,         // Y  box6MedicareTax
+    CellAsMoney,         // Z  box7SocialSecurityTips
+    CellAsMoney,         // AA box8AllocatedTips
+    CellAsMoney,         // AB box9Amount
+    CellAsMoney,         // AC box10DependentCare
+    CellAsMoney,         // AD box11Amount1
+    CellAsMoney,         // AE box11Amount2
+    CellAsGeneral,       // AF box12aCode
+    CellAsMoney,         // AG box12aAmount
+    CellAsWholeNumber,   // AH box12bCode
+    CellAsMoney,         // AI box12bAmount
+    CellAsWholeNumber,   // AJ box12cCode
+    CellAsMoney,         // AK box12cAmount
+    CellAsWholeNumber,   // AL box12dCode
+    CellAsMoney,         // AM box12dAmount
+    CellAsFlag,          // AN box13StatutoryEmployee
+    CellAsFlag,          // AO box13RetirementPlan
+    CellAsFlag,          // AP box13ThirdPartySickPay
+    CellAsBox14Amount,   // AQ box14Line1
+    CellAsBox14Amount,   // AR box14Line2
+    CellAsBox14Amount,   // AS box14Line3
+    CellAsBox14Amount,   // AT box14Line4
+    CellAsUpper,         // AU state1Code
+    CellAsWholeNumber,   // AV state1EmployerStateId
+    CellAsMoney,         // AW state1Wages
+    CellAsMoney,         // AX state1IncomeTax
+    CellAsMoney,         // AY local1Wages
+    CellAsMoney,         // AZ local1IncomeTax
+    CellAsWholeNumber,   // BA local1Name
+    CellAsUpper,         // BB state2Code
+    CellAsWholeNumber,   // BC state2EmployerStateId
+    CellAsMoney,         // BD state2Wages
+    CellAsMoney,         // BE state2IncomeTax
+    CellAsMoney,         // BF local2Wages
+    CellAsMoney,         // BG local2IncomeTax
+    CellAsWholeNumber,   // BH local2Name
+};
+static_assert(std::size(ColumnReaders) == W2FieldCount, "one reader for each of columns A to BH");
 
 }  // namespace
 
