@@ -23,7 +23,8 @@ using BookHandle = std::unique_ptr<Book, BookRelease>;
 std::u16string WorkbookExtension(std::u16string_view path);
 
 // The book loaded from workbookPath (a .xls or .xlsx file), or null after writing why into
-// the message buffer. A null path reads as empty. Throws only std::bad_alloc.
+// the message buffer. A null path reads as empty. A book that fails to load is released
+// here; what an allocation throws passes on, and the book is released as it leaves.
 BookHandle OpenWorkbook(const char16_t* workbookPath, const MessageBuffer& msg);
 
 // The worksheet at sheetIndex, or null after writing why into the message buffer.

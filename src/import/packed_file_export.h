@@ -17,7 +17,8 @@ bool IsBlankRow(const Sheet& sheet, int row);
 // at outFilePath, which is created or emptied. Returns 1 when at least one record was
 // written, else 0 after writing why into the message buffer. outRecordCount and
 // outBlankRows (each may be null) receive the counts, or 0 and 0 when the file could not
-// be created, written or closed. Throws std::bad_alloc only; the file is closed then too.
+// be created, written or closed. What the sheet or an allocation throws passes on to the
+// export's guard, and the file is closed as it leaves.
 int32_t ExportSheetToPackedFile(const Sheet& sheet, std::u16string_view outFilePath,
                                 int32_t* outRecordCount, int32_t* outBlankRows,
                                 const MessageBuffer& msg);
