@@ -67,7 +67,12 @@ std::optional<ParsedArgs> Prepare(std::string_view command, std::span<char* cons
     return std::nullopt;
   }
   if (parsed->Flag("help")) {
-    Say(help);
+    // The help of pdf and print names the artwork folder that this copy of the program uses.
+    std::string text = help;
+    if (const size_t at = text.find("@ASSETS@"); at != std::string::npos) {
+      text.replace(at, 8, DefaultAssetFolder());
+    }
+    Say(text);
     *exitStatus = ExitOk;
     return std::nullopt;
   }
@@ -173,7 +178,7 @@ constexpr const char* PdfHelp =
     "\n"
     "  -o, --out PDF         the PDF to write (replaced if it exists)\n"
     "      --assets DIR      the folder with W2-CopyB.bmp, W2-CopyC.bmp and W2-Copy2.bmp\n"
-    "                        (default: the bundled form artwork)\n"
+    "                        (default: the bundled form artwork, @ASSETS@)\n"
     "      --mask-ssn        show only the last four digits of each social security number\n"
     "  -h, --help            show this help\n";
 
@@ -187,7 +192,7 @@ constexpr const char* PrintHelp =
     "  -o, --out PDF         the PDF to write (replaced if it exists)\n"
     "      --sheet N|NAME    the worksheet, by name or by 0-based index (default: the first)\n"
     "      --assets DIR      the folder with W2-CopyB.bmp, W2-CopyC.bmp and W2-Copy2.bmp\n"
-    "                        (default: the bundled form artwork)\n"
+    "                        (default: the bundled form artwork, @ASSETS@)\n"
     "      --mask-ssn        show only the last four digits of each social security number\n"
     "  -h, --help            show this help\n";
 

@@ -1,0 +1,401 @@
+// The w2forms command run as a user runs it: its output, messages and exit statuses, and
+// what it leaves on disk.
+#include <fcntl.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using w2test::PdfFile;
+using w2test::ReadFile;
+using w2test::TempDir;
+using w2test::WriteFile;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the built command with standard output and error captured in files, and with
+// TMPDIR set when tmpDir is given. stderrFd, when not -1, becomes the child's standard error.
+Outcome RunCommand(const std::vector<std::string>& args, const fs::path& tmpDir = {},
+               int stderrFd = -1) {
+  TempDir capture;
+  const std::string outPath = capture / "stdout", errPath = capture / "stderr";
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string_view(*e).substr(0, 7) != "TMPDIR=") env.emplace_back(*e);
+  }
+  if (!tmpDir.empty()) env.push_back("TMPDIR=" + tmpDir.string());
+  std::vector<char*> envp, argv;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> all = {W2FORMS_COMMAND};
+  all.insert(all.end(), args.begin(), args.end());
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  if (stderrFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, stderrFd, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  pid_t pid = 0;
+  Outcome run;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "could not start " << argv[0];
+    return run;
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  run.out = ReadFile(outPath);
+  if (stderrFd < 0) run.err = ReadFile(errPath);
+  return run;
+}
+
+const std::string Xlsx = "examples/employees.xlsx";
+const std::string Xls = "examples/employees.xls";
+
+std::string Field(const std::string& packed, int record, int field) {
+  size_t start = 0;
+  for (int r = 0; r < record; ++r) start = packed.find('\x1e', start) + 1;
+  for (int f = 0; f < field; ++f) start = packed.find('\x1f', start) + 1;
+  const size_t end = packed.find_first_of("\x1e\x1f", start);
+  return packed.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// One record of 60 fields, given fields set, the others empty.
+std::string Record(std::vector<std::pair<int, std::string>> fields) {
+  std::vector<std::string> all(60);
+  for (auto& [i, v] : fields) all[i] = v;
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += (i ? "\x1f" : "") + all[i];
+  return text;
+}
+
+bool IsEmptyDir(const fs::path& dir) { return fs::is_empty(dir); }
+
+TEST(W2formsCommand, HelpForTheWholeAndEachSubcommand) {
+  const struct {
+    std::vector<std::string> args;
+    std::string firstLine;
+  } cases[] = {
+      {{"--help"}, "Usage: w2forms COMMAND [ARGS...]\n"},
+      {{"help"}, "Usage: w2forms COMMAND [ARGS...]\n"},
+      {{"help", "print"}, "Usage: w2forms print BOOK --out PDF [--sheet N|NAME] [--assets DIR] [--mask-ssn]\n"},
+      {{"sheets", "--help"}, "Usage: w2forms sheets BOOK\n"},
+      {{"import", "x.xlsx", "-h"}, "Usage: w2forms import BOOK --out FILE [--sheet N|NAME]\n"},
+      {{"pdf", "--help"}, "Usage: w2forms pdf FILE --out PDF [--assets DIR] [--mask-ssn]\n"},
+      {{"print", "--help"}, "Usage: w2forms print BOOK --out PDF [--sheet N|NAME] [--assets DIR] [--mask-ssn]\n"},
+      {{"version", "--help"}, "Usage: w2forms version\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    const Outcome run = RunCommand(c.args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.firstLine);
+    EXPECT_EQ(run.err, "");
+  }
+  // The help names the artwork this build falls back on: the source tree's.
+  const Outcome pdfHelp = RunCommand({"pdf", "--help"});
+  EXPECT_NE(pdfHelp.out.find("(default: the bundled form artwork, " +
+                             (w2test::SourceDir() / "assets").string() + ")"),
+            std::string::npos)
+      << pdfHelp.out;
+}
+
+TEST(W2formsCommand, UsageErrorsExitTwoWithAHint) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"frobnicate"}, "w2forms: unknown command 'frobnicate'\nTry 'w2forms --help'.\n"},
+      {{"sheets"}, "w2forms sheets: missing BOOK\nTry 'w2forms sheets --help'.\n"},
+      {{"sheets", "a.xlsx", "b.xlsx"},
+       "w2forms sheets: unexpected argument 'b.xlsx'\nTry 'w2forms sheets --help'.\n"},
+      {{"import", Xlsx}, "w2forms import: --out is required\nTry 'w2forms import --help'.\n"},
+      {{"import", Xlsx, "--out"},
+       "w2forms import: option '--out' needs a value\nTry 'w2forms import --help'.\n"},
+      {{"pdf", "--colour", "f", "-o", "x.pdf"},
+       "w2forms pdf: unknown option '--colour'\nTry 'w2forms pdf --help'.\n"},
+      {{"pdf", "f", "-o", "a.pdf", "--out=b.pdf"},
+       "w2forms pdf: option '--out' given more than once\nTry 'w2forms pdf --help'.\n"},
+      {{"print", Xlsx, "-o", "x.pdf", "--mask-ssn=yes"},
+       "w2forms print: option '--mask-ssn' takes no value\nTry 'w2forms print --help'.\n"},
+      // After "--" an option-looking word is an operand: here a second workbook.
+      {{"print", Xlsx, "-o", "x.pdf", "--", "--sheet"},
+       "w2forms print: unexpected argument '--sheet'\nTry 'w2forms print --help'.\n"},
+      {{"version", "now"}, "w2forms version: unexpected argument 'now'\nTry 'w2forms version --help'.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Outcome run = RunCommand(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  const Outcome bare = RunCommand({});
+  EXPECT_EQ(bare.status, 2);
+  EXPECT_EQ(bare.err.substr(0, 24), "Usage: w2forms COMMAND [");
+}
+
+TEST(W2formsCommand, VersionPrintsTheLibrarysBanner) {
+  const Outcome run = RunCommand({"version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Corvantil 1.20\n");
+}
+
+TEST(W2formsCommand, SheetsListsIndexTabName) {
+  for (const std::string& book : {Xlsx, Xls}) {
+    SCOPED_TRACE(book);
+    const Outcome run = RunCommand({"sheets", book});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "0\tEmployees\n1\tNotes\n");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(W2formsCommand, SheetsReportsTheLibrarysMessage) {
+  TempDir dir;
+  const Outcome csv = RunCommand({"sheets", (dir / "staff.csv").string()});
+  EXPECT_EQ(csv.status, 1);
+  EXPECT_EQ(csv.err, "w2forms: Choose an Excel .xls or .xlsx workbook.\n");
+  EXPECT_EQ(csv.out, "");
+
+  const Outcome missing = RunCommand({"sheets", (dir / "missing.xlsx").string()});
+  EXPECT_EQ(missing.status, 1);
+  const std::string prefix = "w2forms: Excel could not open the workbook. ";
+  EXPECT_EQ(missing.err.substr(0, prefix.size()), prefix) << missing.err;
+}
+
+TEST(W2formsCommand, ImportWritesThePackedFileAndCounts) {
+  TempDir dir;
+  const fs::path fromXlsx = dir / "xlsx.w2p", fromXls = dir / "xls.w2p";
+  const Outcome run = RunCommand({"import", Xlsx, "--out", fromXlsx.string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Imported 4 records into '" + fromXlsx.string() + "'; 1 blank row skipped.\n");
+  EXPECT_EQ(run.err, "");
+  const std::string packed = ReadFile(fromXlsx);
+  EXPECT_EQ(Field(packed, 0, 1), "900-12-0001");
+  EXPECT_EQ(Field(packed, 0, 10), "Jos\xC3\xA9");
+  EXPECT_EQ(Field(packed, 1, 10), "Zo\xC3\xAB");
+  EXPECT_EQ(Field(packed, 1, 8), "05401");  // a number cell that lost its leading zero
+  EXPECT_EQ(Field(packed, 3, 12), "Pe\xC3\xB1" "a");
+
+  // Options go anywhere; the two sample workbooks hold the same employees.
+  const Outcome xls = RunCommand({"import", "-o", fromXls.string(), Xls});
+  EXPECT_EQ(xls.status, 0);
+  EXPECT_EQ(ReadFile(fromXls), packed);
+}
+
+TEST(W2formsCommand, ImportChoosesTheSheetByNameOrIndex) {
+  TempDir dir;
+  const struct {
+    std::string sheet;
+    std::string out;
+  } cases[] = {
+      {"Employees", "Imported 4 records into '%'; 1 blank row skipped.\n"},
+      {"0", "Imported 4 records into '%'; 1 blank row skipped.\n"},
+      {"Notes", "Imported 2 records into '%'; 0 blank rows skipped.\n"},
+      {"1", "Imported 2 records into '%'; 0 blank rows skipped.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    const fs::path out = dir / (c.sheet + ".w2p");
+    const Outcome run = RunCommand({"import", Xlsx, "--sheet", c.sheet, "--out", out.string()});
+    EXPECT_EQ(run.status, 0);
+    std::string expected = c.out;
+    expected.replace(expected.find('%'), 1, out.string());
+    EXPECT_EQ(run.out, expected);
+  }
+  EXPECT_EQ(ReadFile(dir / "Employees.w2p"), ReadFile(dir / "0.w2p"));
+  EXPECT_EQ(Field(ReadFile(dir / "Notes.w2p"), 0, 0),
+            "All people and employers are fictitious; SSNs 9xx-xx-xxxx are never issued.");
+}
+
+TEST(W2formsCommand, ImportFailuresExitOneWithTheMessage) {
+  TempDir dir;
+  const std::string out = (dir / "out.w2p").string();
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"import", Xlsx, "--sheet", "Payroll", "-o", out},
+       "w2forms: '" + Xlsx + "' has no worksheet named 'Payroll'.\n"},
+      {{"import", Xlsx, "--sheet", "2", "-o", out},
+       "w2forms: '" + Xlsx + "' has 2 worksheets; there is no worksheet 2 (the first is 0).\n"},
+      {{"import", Xlsx, "-o", (dir / "no" / "such" / "folder.w2p").string()},
+       "w2forms: The temporary Excel import file could not be created.\n"},
+      {{"import", "notes.txt", "-o", out}, "w2forms: Choose an Excel .xls or .xlsx workbook.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Outcome run = RunCommand(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(W2formsCommand, PdfPrintsAPackedFileAndMasksOnRequest) {
+  TempDir dir;
+  const fs::path packed = dir / "one.w2p", pdf = dir / "one.pdf";
+  WriteFile(packed, Record({{1, "900-12-6789"}, {10, "Jos\xC3\xA9"}, {12, "A\xFF" "B"}}));
+  for (const bool mask : {false, true}) {
+    SCOPED_TRACE(mask ? "masked" : "unmasked");
+    std::vector<std::string> args = {"pdf", packed.string(), "--out", pdf.string()};
+    if (mask) args.push_back("--mask-ssn");
+    const Outcome run = RunCommand(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Wrote 1 W-2 record (2 pages) to '" + pdf.string() + "'.\n");
+    EXPECT_EQ(run.err, "");
+    const PdfFile file(pdf);
+    ASSERT_EQ(file.pageCount(), 2);
+    int full = 0, masked = 0, name = 0;
+    for (const auto& t : file.textRuns(1)) {
+      full += t.bytes == "900-12-6789";
+      masked += t.bytes == "XXX-XX-6789";
+      name += t.bytes == "Jos\xE9";  // decoded from UTF-8, drawn in Windows-1252
+    }
+    EXPECT_EQ(full, mask ? 0 : 4);
+    EXPECT_EQ(masked, mask ? 4 : 0);
+    EXPECT_EQ(name, 4);
+  }
+}
+
+TEST(W2formsCommand, PdfExitsWithTheLibrarysStatus) {
+  TempDir dir;
+  const fs::path good = dir / "good.w2p", empty = dir / "empty.w2p",
+                 separators = dir / "separators.w2p";
+  WriteFile(good, Record({{1, "900-12-6789"}}));
+  WriteFile(empty, "");
+  WriteFile(separators, "\x1e\x1e");
+  const std::string pdf = (dir / "out.pdf").string();
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"pdf", good.string(), "-o", pdf, "--assets", (dir / "nothing").string()}, 21,
+       "w2forms: One or more W-2 background images could not be loaded.\n"},
+      {{"pdf", empty.string(), "-o", pdf}, 12, "w2forms: There are no W-2 records to print.\n"},
+      {{"pdf", separators.string(), "-o", pdf}, 21,
+       "w2forms: There are no W-2 records to print.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Outcome run = RunCommand(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  const Outcome unsaved = RunCommand({"pdf", good.string(), "-o", (dir / "no" / "x.pdf").string()});
+  EXPECT_EQ(unsaved.status, 20);
+  const std::string prefix = "w2forms: LibHaru could not save the PDF (status 0x";
+  EXPECT_EQ(unsaved.err.substr(0, prefix.size()), prefix) << unsaved.err;
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST(W2formsCommand, PdfRefusesUnreadableAndNulBearingFiles) {
+  TempDir dir;
+  const fs::path nul = dir / "nul.w2p";
+  WriteFile(nul, std::string("a\x1f" "b\0c", 5));
+  const Outcome withNul = RunCommand({"pdf", nul.string(), "-o", (dir / "x.pdf").string()});
+  EXPECT_EQ(withNul.status, 1);
+  EXPECT_EQ(withNul.err, "w2forms: '" + nul.string() +
+                             "' holds a NUL byte at offset 3; a packed record file never does.\n");
+  const fs::path missing = dir / "missing.w2p";
+  const Outcome absent = RunCommand({"pdf", missing.string(), "-o", (dir / "x.pdf").string()});
+  EXPECT_EQ(absent.status, 1);
+  EXPECT_EQ(absent.err, "w2forms: cannot read '" + missing.string() + "': No such file or directory.\n");
+  EXPECT_FALSE(fs::exists(dir / "x.pdf"));
+}
+
+TEST(W2formsCommand, PrintConvertsAWorkbookAndRemovesItsTemporaryFile) {
+  TempDir dir, tmp;
+  const fs::path pdf = dir / "sample.pdf";
+  const Outcome run = RunCommand({"print", Xlsx, "--out", pdf.string(), "--mask-ssn"}, tmp.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Printed 4 W-2 records (8 pages) to '" + pdf.string() +
+                         "'; 1 blank row skipped.\n");
+  EXPECT_EQ(run.err, "");  // no progress when standard error is not a terminal
+  EXPECT_EQ(PdfFile(pdf).pageCount(), 8);
+  EXPECT_TRUE(IsEmptyDir(tmp.path()));
+
+  const Outcome notes = RunCommand({"print", Xls, "--sheet", "Notes", "-o", pdf.string()}, tmp.path());
+  EXPECT_EQ(notes.status, 0) << notes.err;
+  EXPECT_EQ(PdfFile(pdf).pageCount(), 4);
+  EXPECT_TRUE(IsEmptyDir(tmp.path()));
+}
+
+TEST(W2formsCommand, PrintRemovesItsTemporaryFileOnFailureToo) {
+  TempDir dir, tmp;
+  const std::string pdf = (dir / "x.pdf").string();
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"print", Xlsx, "-o", pdf, "--assets", (dir / "nothing").string()}, 21,
+       "w2forms: One or more W-2 background images could not be loaded.\n"},
+      {{"print", Xlsx, "-o", (dir / "no" / "x.pdf").string()}, 20, ""},
+      {{"print", (dir / "missing.xls").string(), "-o", pdf}, 1, ""},
+      {{"print", Xlsx, "--sheet", "Payroll", "-o", pdf}, 1,
+       "w2forms: '" + Xlsx + "' has no worksheet named 'Payroll'.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+    const Outcome run = RunCommand(c.args, tmp.path());
+    EXPECT_EQ(run.status, c.status);
+    if (!c.err.empty()) {
+      EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_NE(run.err, "");
+    EXPECT_TRUE(IsEmptyDir(tmp.path()));
+  }
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST(W2formsCommand, PrintShowsProgressOnATerminal) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  TempDir dir;
+  const fs::path pdf = dir / "sample.pdf";
+  const Outcome run = RunCommand({"print", Xlsx, "-o", pdf.string()}, {}, slave);
+  close(slave);
+  std::string shown;
+  char buf[4096];
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<size_t>(n));
+  close(master);
+  EXPECT_EQ(run.status, 0);
+  // The terminal turns each line feed into CR LF.
+  EXPECT_EQ(shown, "w2forms: [1/3] reading '" + Xlsx + "'...\r\n"
+                   "w2forms: [2/3] converting 4 records...\r\n"
+                   "w2forms: [3/3] writing '" + pdf.string() + "'...\r\n");
+  EXPECT_EQ(run.out.substr(0, 8), "Printed ");  // the result still goes to standard output
+}
+
+}  // namespace
