@@ -1,7 +1,9 @@
 // Placing text in page coordinates: the anchor, the line pitch, shrinking and cutting.
 #include "pdf/text_primitives.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "boundary/wide_to_ansi.h"
 #include "platform/text/white_space.h"
@@ -18,13 +20,22 @@ constexpr double RightFitAllowance = 0.035;
 // Keeps right-aligned amounts off the box's right rule.
 constexpr double RightInset = 0.045;
 constexpr double LeftFitAllowance = 0.04;
+// libHaru refuses to measure or show a longer string, and the refusal fails the whole
+// document. At the 6-point floor such a line runs for metres past the page edge, so
+// nothing visible is lost by drawing only its first MaxShownBytes.
+constexpr size_t MaxShownBytes = HPDF_LIMIT_MAX_STRING_LEN;
 
 void SetFont(HPDF_Page page, HPDF_Font font, double size) {
   HPDF_Page_SetFontAndSize(page, font, static_cast<HPDF_REAL>(size));
 }
 
-double WidthInPoints(HPDF_Page page, const std::string& bytes) {
-  return bytes.empty() ? 0.0 : HPDF_Page_TextWidth(page, bytes.c_str());
+// The width of the first n bytes (all of them by default), measured in pieces libHaru accepts.
+double WidthInPoints(HPDF_Page page, std::string_view bytes) {
+  double width = 0;
+  for (size_t at = 0; at < bytes.size(); at += MaxShownBytes) {
+    width += HPDF_Page_TextWidth(page, std::string(bytes.substr(at, MaxShownBytes)).c_str());
+  }
+  return width;
 }
 
 // Sets the font and draws the bytes line by line. Line feeds end lines the way reading
@@ -40,7 +51,7 @@ void DrawLines(HPDF_Page page, HPDF_Font font, double size, double x, double y,
   for (int i = 0; start < bytes.size(); ++i) {
     size_t end = bytes.find('\n', start);
     if (end == std::string::npos) end = bytes.size();
-    const std::string line = bytes.substr(start, end - start);
+    const std::string line = bytes.substr(start, std::min(end - start, MaxShownBytes));
     HPDF_Page_BeginText(page);
     HPDF_Page_MoveTextPos(page, static_cast<HPDF_REAL>(left),
                           static_cast<HPDF_REAL>(top - i * pitch));
@@ -90,9 +101,21 @@ void DrawTextFit(HPDF_Page page, HPDF_Font font, double size, double x, double y
   const double limit = (width - LeftFitAllowance) * PointsPerInch;
   size = ShrinkToFit(page, font, size, bytes, limit);
   // One byte is one character in the single-byte code page, so cutting bytes cuts characters.
-  while (WidthInPoints(page, bytes) > limit) {
-    bytes.pop_back();
-    if (bytes.empty()) return;
+  // A prefix is never wider than the text it starts, so the longest prefix that fits is found
+  // by bisection rather than by measuring after every byte removed (a 100,000-character name
+  // would otherwise take minutes).
+  if (WidthInPoints(page, bytes) > limit) {
+    size_t fits = 0, tooWide = bytes.size();  // the prefix of length tooWide does not fit
+    while (tooWide - fits > 1) {
+      const size_t mid = fits + (tooWide - fits) / 2;
+      if (WidthInPoints(page, std::string_view(bytes).substr(0, mid)) > limit) {
+        tooWide = mid;
+      } else {
+        fits = mid;
+      }
+    }
+    if (fits == 0) return;
+    bytes.resize(fits);
   }
   DrawLines(page, font, size, x, y, bytes);
 }

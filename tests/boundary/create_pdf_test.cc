@@ -128,8 +128,15 @@ TEST_F(CreatePdfTest, HostileInputNeverCrashes) {
   std::u16string many;
   for (int i = 0; i < 2000; ++i) many += u"x\x1F" + std::u16string(500, u'9') + u"\x1E";
   EXPECT_EQ(CreatePdf(out.c_str(), assets.c_str(), many.c_str()).status, 0);
-  const std::u16string longField = u"1\x1F" + std::u16string(100000, u'A') + u"\x1F\xD800\xDFFF\xDC00";
-  EXPECT_EQ(CreatePdf(out.c_str(), assets.c_str(), longField.c_str()).status, 0);
+  // 100,000 characters in a drawn-as-is field (SSN), a fitted one (last name) and an amount.
+  std::u16string longField;
+  for (int i = 0; i < 60; ++i) {
+    if (i) longField += u'\x1F';
+    if (i == 1 || i == 12 || i == 19) longField += std::u16string(100000, u'A');
+    if (i == 2) longField += u"\xD800\xDFFF\xDC00";
+  }
+  const Call r = CreatePdf(out.c_str(), assets.c_str(), longField.c_str());
+  EXPECT_EQ(r.status, 0) << w2test::Utf8(r.message);
 }
 
 TEST(Version, Banner) { EXPECT_EQ(std::u16string(W2HaruVersion()), u"Corvantil 1.20"); }
