@@ -9,3 +9,7 @@ if(W2FORMS_SANITIZE)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(W2FORMS_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Coverage feedback from every library a fuzz target links, not only the target itself.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
