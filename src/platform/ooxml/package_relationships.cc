@@ -15,11 +15,11 @@ class RelationshipsHandler final : public XmlHandler {
   void StartElement(const char* name, const char** attributes) override {
     const XmlName n = SplitXmlName(name);
     if (n.ns != XmlNs::PackageRelationships) return;
-    if (depth_++ == 0 && n.local != "Relationships") {
+    if (depth_++ == 0 && !LocalIs(n.local, "Relationships")) {
       Stop(MakeXlsxError(XlsxErrorCode::DamagedPart, part));
       return;
     }
-    if (n.local != "Relationship") return;
+    if (!LocalIs(n.local, "Relationship")) return;
     const char* id = FindAttribute(attributes, "Id");
     const char* type = FindAttribute(attributes, "Type");
     const char* target = FindAttribute(attributes, "Target");

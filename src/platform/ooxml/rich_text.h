@@ -13,13 +13,13 @@ namespace w2forms::platform {
 class RichTextCollector {
  public:
   // Fed the SpreadsheetML elements inside the item (the item element itself excluded).
-  void Start(std::string_view local) {
-    if (local == "rPh") ++phoneticDepth_;
-    else if (local == "t" && phoneticDepth_ == 0) inText_ = true;
+  void Start(const char* local) {
+    if (LocalIs(local, "t")) inText_ = phoneticDepth_ == 0;
+    else if (LocalIs(local, "rPh")) ++phoneticDepth_;
   }
-  void End(std::string_view local) {
-    if (local == "rPh") --phoneticDepth_;
-    else if (local == "t") inText_ = false;
+  void End(const char* local) {
+    if (LocalIs(local, "t")) inText_ = false;
+    else if (LocalIs(local, "rPh")) --phoneticDepth_;
   }
   void Text(const char* text, int length) {
     if (inText_) utf8_.append(text, static_cast<size_t>(length));

@@ -15,7 +15,7 @@ class SharedStringsHandler final : public XmlHandler {
   void StartElement(const char* name, const char**) override {
     const XmlName n = SplitXmlName(name);
     if (n.ns != XmlNs::Main) return;
-    if (n.local == "si") {
+    if (LocalIs(n.local, "si")) {
       inItem_ = true;
     } else if (inItem_) {
       text_.Start(n.local);
@@ -24,7 +24,7 @@ class SharedStringsHandler final : public XmlHandler {
   void EndElement(const char* name) override {
     const XmlName n = SplitXmlName(name);
     if (n.ns != XmlNs::Main || !inItem_) return;
-    if (n.local != "si") {
+    if (!LocalIs(n.local, "si")) {
       text_.End(n.local);
       return;
     }

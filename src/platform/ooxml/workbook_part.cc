@@ -20,21 +20,21 @@ class WorkbookHandler final : public XmlHandler {
   void StartElement(const char* name, const char** attributes) override {
     const XmlName n = SplitXmlName(name);
     if (depth_++ == 0) {
-      if (n.ns != XmlNs::Main || n.local != "workbook")
+      if (n.ns != XmlNs::Main || !LocalIs(n.local, "workbook"))
         Stop(MakeXlsxError(XlsxErrorCode::NotWorkbook));
       return;
     }
     if (n.ns != XmlNs::Main) return;
-    if (n.local == "workbookPr") {
+    if (LocalIs(n.local, "workbookPr")) {
       const char* date1904 = FindAttribute(attributes, "date1904");
       if (date1904 && XsdTrue(date1904)) workbook.dateSystem = DateSystem::Excel1904;
-    } else if (n.local == "sheet") {
+    } else if (LocalIs(n.local, "sheet")) {
       const char* sheetName = FindAttribute(attributes, "name");
       const char* state = FindAttribute(attributes, "state");
       const char* id = nullptr;
       for (const char** a = attributes; *a; a += 2) {
         const XmlName an = SplitXmlName(a[0]);
-        if (an.ns == XmlNs::OfficeRelationships && an.local == "id") id = a[1];
+        if (an.ns == XmlNs::OfficeRelationships && LocalIs(an.local, "id")) id = a[1];
       }
       if (!sheetName || !id) {
         Stop(MakeXlsxError(XlsxErrorCode::DamagedPart, part));

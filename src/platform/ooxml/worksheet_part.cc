@@ -71,17 +71,17 @@ class WorksheetHandler final : public XmlHandler {
     if (n.ns != XmlNs::Main) return;
     if (inInline_) {
       inlineText_.Start(n.local);
-    } else if (n.local == "c" && inRow_) {
+    } else if (LocalIs(n.local, "c") && inRow_) {
       StartCell(attributes);
-    } else if (inCell_ && n.local == "v") {
+    } else if (inCell_ && LocalIs(n.local, "v")) {
       inValue_ = true;
       hasValue_ = true;
-    } else if (inCell_ && n.local == "is") {
+    } else if (inCell_ && LocalIs(n.local, "is")) {
       inInline_ = true;
       hasInline_ = true;
-    } else if (n.local == "row" && inSheetData_) {
+    } else if (LocalIs(n.local, "row") && inSheetData_) {
       StartRow(attributes);
-    } else if (n.local == "sheetData") {
+    } else if (LocalIs(n.local, "sheetData")) {
       inSheetData_ = true;
     }
   }
@@ -90,15 +90,15 @@ class WorksheetHandler final : public XmlHandler {
     const XmlName n = SplitXmlName(name);
     if (n.ns != XmlNs::Main) return;
     if (inInline_) {
-      if (n.local == "is") inInline_ = false;
+      if (LocalIs(n.local, "is")) inInline_ = false;
       else inlineText_.End(n.local);
-    } else if (n.local == "v") {
+    } else if (LocalIs(n.local, "v")) {
       inValue_ = false;
-    } else if (n.local == "c" && inCell_) {
+    } else if (LocalIs(n.local, "c") && inCell_) {
       EndCell();
-    } else if (n.local == "row") {
+    } else if (LocalIs(n.local, "row")) {
       inRow_ = false;
-    } else if (n.local == "sheetData") {
+    } else if (LocalIs(n.local, "sheetData")) {
       inSheetData_ = false;
     }
   }

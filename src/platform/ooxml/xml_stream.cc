@@ -33,12 +33,17 @@ constexpr KnownNs kKnownNamespaces[] = {
 }  // namespace
 
 XmlName SplitXmlName(const char* expatName) {
+  // Every known URI starts with "http"; comparing the whole prefix in place avoids a scan
+  // for the separator in the common case.
+  if (expatName[0] == 'h') {
+    for (const KnownNs& k : kKnownNamespaces) {
+      if (std::strncmp(expatName, k.uri.data(), k.uri.size()) == 0 &&
+          expatName[k.uri.size()] == kNsSeparator)
+        return {k.ns, expatName + k.uri.size() + 1};
+    }
+  }
   const char* sep = std::strchr(expatName, kNsSeparator);
   if (!sep) return {XmlNs::None, expatName};
-  const std::string_view uri(expatName, static_cast<size_t>(sep - expatName));
-  for (const KnownNs& k : kKnownNamespaces) {
-    if (uri == k.uri) return {k.ns, sep + 1};
-  }
   return {XmlNs::Other, sep + 1};
 }
 

@@ -17,11 +17,21 @@ enum class XmlNs : unsigned char { None, Main, OfficeRelationships, PackageRelat
 
 struct XmlName {
   XmlNs ns;
-  std::string_view local;
+  const char* local;  // NUL-terminated, inside expat's name
 };
 
 // Splits an element or attribute name as expat reports it ("uri" separator "local").
 XmlName SplitXmlName(const char* expatName);
+
+// Whether a local name is the literal; stops at the first difference, so it never reads
+// past the name's end and needs no strlen (this runs for every element of a sheet).
+template <size_t N>
+bool LocalIs(const char* local, const char (&literal)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    if (local[i] != literal[i]) return false;
+  }
+  return true;
+}
 
 // The value of an attribute without a namespace ("r", "t", "Target"), or null.
 const char* FindAttribute(const char** attributes, std::string_view localName);
