@@ -37,9 +37,16 @@ Outcome RunCommand(const std::vector<std::string>& args, const fs::path& tmpDir 
   const std::string outPath = capture / "stdout", errPath = capture / "stderr";
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string_view(*e).substr(0, 7) != "TMPDIR=") env.emplace_back(*e);
+    const std::string_view entry(*e);
+    if (entry.substr(0, 7) != "TMPDIR=" && entry.substr(0, 13) != "LSAN_OPTIONS=") {
+      env.emplace_back(entry);
+    }
   }
   if (!tmpDir.empty()) env.push_back("TMPDIR=" + tmpDir.string());
+  // Under the sanitizers, libHaru's own leak on the failure paths would turn every library
+  // status into the leak checker's exit status.
+  env.push_back("LSAN_OPTIONS=suppressions=" +
+                (w2test::SourceDir() / "tests/tools/lsan.supp").string() + ":print_suppressions=0");
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
