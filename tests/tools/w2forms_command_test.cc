@@ -46,7 +46,7 @@ Outcome RunCommand(const std::vector<std::string>& args, const fs::path& tmpDir 
   // Under the sanitizers, libHaru's own leak on the failure paths would turn every library
   // status into the leak checker's exit status.
   env.push_back("LSAN_OPTIONS=suppressions=" +
-                (w2test::SourceDir() / "tests/tools/lsan.supp").string() + ":print_suppressions=0");
+                (w2test::SourceDir() / "tests/lsan.supp").string() + ":print_suppressions=0");
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
