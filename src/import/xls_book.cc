@@ -40,7 +40,7 @@ bool XlsBook::load(const char16_t* path) noexcept {
       }
       return false;
     }
-    auto book = XlsWorkbook::Open(*bytes);
+    auto book = XlsWorkbook::Open(std::move(*bytes));
     if (!book) {
       Fail(book.error());
       return false;

@@ -178,6 +178,20 @@ Result<std::vector<uint8_t>, WorkbookError> CompoundFile::ReadMiniStream(uint32_
   return out;
 }
 
+std::optional<std::span<const uint8_t>> CompoundFile::ContiguousStream(uint32_t entry) const {
+  if (entry >= entries_.size()) return std::nullopt;
+  const DirectoryEntry& e = entries_[entry];
+  if (e.size < miniStreamCutoff_ || e.size > file_.size()) return std::nullopt;
+  const uint64_t count = (e.size + sectorSize() - 1) / sectorSize();
+  auto chain = FollowChain(fat_, e.startSector, count);
+  if (!chain) return std::nullopt;
+  for (size_t i = 1; i < chain->size(); ++i)
+    if ((*chain)[i] != (*chain)[i - 1] + 1) return std::nullopt;
+  const uint64_t offset = (uint64_t{e.startSector} + 1) << sectorShift_;
+  if (offset > file_.size() || e.size > file_.size() - offset) return std::nullopt;
+  return file_.subspan(static_cast<size_t>(offset), static_cast<size_t>(e.size));
+}
+
 Result<std::vector<uint8_t>, WorkbookError> CompoundFile::ReadStream(uint32_t entry) const {
   if (entry >= entries_.size()) return Fail(WorkbookError::BadDirectory);
   const DirectoryEntry& e = entries_[entry];

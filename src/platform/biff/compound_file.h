@@ -30,6 +30,9 @@ class CompoundFile {
   }
   // The whole content of the stream at a directory index.
   Result<std::vector<uint8_t>, WorkbookError> ReadStream(uint32_t entry) const;
+  // The stream as a view of the file when its chain runs through consecutive sectors, as
+  // writers lay out a large stream; nothing when it does not (ReadStream then copies it).
+  std::optional<std::span<const uint8_t>> ContiguousStream(uint32_t entry) const;
 
  private:
   CompoundFile(std::span<const uint8_t> file, uint32_t sectorShift)

@@ -20,7 +20,7 @@ bool IsBareOldBiff(std::span<const uint8_t> file) {
 
 }  // namespace
 
-Result<XlsWorkbook, WorkbookError> XlsWorkbook::Open(std::span<const uint8_t> file) {
+Result<XlsWorkbook, WorkbookError> XlsWorkbook::Open(std::vector<uint8_t> file) {
   if (file.size() > MaxFileBytes) return Fail(WorkbookError::TooLarge);
   if (!HasCompoundFileSignature(file))
     return Fail(IsBareOldBiff(file) ? WorkbookError::OlderVersion : WorkbookError::NotExcel97);
@@ -46,9 +46,16 @@ Result<XlsWorkbook, WorkbookError> XlsWorkbook::Open(std::span<const uint8_t> fi
   }
 
   XlsWorkbook book;
-  auto stream = cf->ReadStream(*entry);
-  if (!stream) return Fail(stream.error());
-  book.stream_ = std::move(*stream);
+  if (auto view = cf->ContiguousStream(*entry)) {
+    book.stream_ = *view;
+  } else {
+    auto stream = cf->ReadStream(*entry);
+    if (!stream) return Fail(stream.error());
+    book.copiedStream_ = std::move(*stream);
+    book.stream_ = book.copiedStream_;
+    file = {};  // only the copy is needed from here on
+  }
+  book.file_ = std::move(file);  // the view's buffer moves along with it
   auto globals = ReadWorkbookGlobals(book.stream_);
   if (!globals) return Fail(globals.error());
   book.globals_ = std::move(*globals);

@@ -19,15 +19,27 @@ inline constexpr uint64_t MaxFileBytes = uint64_t{256} << 20;
 
 class XlsWorkbook {
  public:
+  // Takes the file's bytes, which it keeps while the Workbook stream is a view of them.
   // Returns errors, never throws (except std::bad_alloc when memory runs out).
-  static Result<XlsWorkbook, WorkbookError> Open(std::span<const uint8_t> file);
+  static Result<XlsWorkbook, WorkbookError> Open(std::vector<uint8_t> file);
+
+  XlsWorkbook(XlsWorkbook&&) = default;
+  XlsWorkbook& operator=(XlsWorkbook&&) = default;
+  XlsWorkbook(const XlsWorkbook&) = delete;  // stream_ points into this object's buffers
 
   const std::vector<SheetEntry>& sheets() const { return globals_.sheets; }
   // The cells of the sheet at an index of sheets().
   Result<CellTable, WorkbookError> ReadSheet(size_t index) const;
 
  private:
-  std::vector<uint8_t> stream_;  // the Workbook stream, all the file that is still needed
+  XlsWorkbook() = default;
+
+  // The Workbook stream is a view of the file where its sectors run on one after another
+  // (no copy of a large file is made), else a copy gathered sector by sector. Moving a
+  // vector keeps its buffer, so the view survives a move of the workbook.
+  std::vector<uint8_t> file_;
+  std::vector<uint8_t> copiedStream_;
+  std::span<const uint8_t> stream_;
   WorkbookGlobals globals_;
 };
 

@@ -109,6 +109,24 @@ def xlwt_many_strings(path):
     wb.save(path)
 
 
+def xlwt_tiny(path):
+    # A seed for the fuzzer: one of each cell record on a few rows, two sheets.
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("Tiny \u00e9")
+    for c, n in enumerate([1, 2.5, 0.1, 1e20]):
+        ws.write(0, c, n)
+    ws.write(1, 0, "text")
+    ws.write(1, 1, "\u5c71")
+    ws.write(2, 0, True)
+    ws.row(2).set_cell_error(1, "#DIV/0!")
+    ws.write(3, 0, xlwt.Formula("1+2"))
+    ws.write(4, 0, "", xlwt.easyxf("pattern: pattern solid, fore_colour yellow"))
+    hidden = wb.add_sheet("Hidden")
+    hidden.visibility = 1
+    hidden.write(0, 0, 7)
+    wb.save(path)
+
+
 def fods(sheets, null_date=None):
     settings = ""
     if null_date:
@@ -229,8 +247,13 @@ def main():
     xlwt_basic(os.path.join(HERE, "xlwt_basic.xls"))
     xlwt_1904(os.path.join(HERE, "xlwt_1904.xls"))
     xlwt_many_strings(os.path.join(HERE, "xlwt_many_strings.xls"))
+    fuzz = os.path.join(HERE, "..", "..", "..", "fuzz", "corpus", "xls_reader")
+    os.makedirs(fuzz, exist_ok=True)
+    xlwt_tiny(os.path.join(fuzz, "xlwt_tiny.xls"))
+    shutil.copy(os.path.join(HERE, "xlwt_1904.xls"), os.path.join(fuzz, "xlwt_1904.xls"))
     libreoffice("lo_features", lo_features(), "xls", "libreoffice_features.xls")
     libreoffice("lo_1904", lo_1904(), "xls", "libreoffice_1904.xls")
+    shutil.copy(os.path.join(HERE, "libreoffice_1904.xls"), os.path.join(fuzz, "libreoffice_1904.xls"))
     return 0
 
 
