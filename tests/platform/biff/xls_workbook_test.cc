@@ -299,7 +299,7 @@ TEST(XlsWorkbook, RefusedWorkbooks) {
   Bytes badOffset = good;
   Set32(badOffset, 20 + 4, 3);  // BOUNDSHEET's offset now points into the globals' BOF
   Bytes noEof = good;
-  noEof.resize(noEof.size() - 4);
+  noEof.erase(noEof.end() - 4, noEof.end());
   Bytes longRecord = good;
   Set16(longRecord, 2, 8225);  // the BOF record's length, one over the format's cap
   Bytes bareBiff4 = {0x09, 0x04, 0x06, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00};
