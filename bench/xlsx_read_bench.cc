@@ -81,6 +81,22 @@ void ExpatFloor(benchmark::State& state, bool namespaces) {
 void BM_FloorInflateAndExpat(benchmark::State& state) { ExpatFloor(state, false); }
 void BM_FloorInflateAndExpatWithNamespaces(benchmark::State& state) { ExpatFloor(state, true); }
 
+// Load and getSheet alone: the parse into the cell table, without the lookups.
+void BM_XlsxBookLoadSheetOnly(benchmark::State& state) {
+  const std::u16string path = w2forms::platform::Utf8ToUtf16(WorkbookPath());
+  for (auto _ : state) {
+    w2forms::import::Book* book = w2forms::import::xlCreateXMLBookW();
+    if (!book || !book->load(path.c_str()) || !book->getSheet(0)) {
+      state.SkipWithError("load failed");
+      if (book) book->release();
+      return;
+    }
+    benchmark::DoNotOptimize(book->getSheet(0)->lastRow());
+    book->release();
+  }
+  Report(state);
+}
+
 void BM_XlsxBookReadEveryCell(benchmark::State& state) {
   const std::u16string path = w2forms::platform::Utf8ToUtf16(WorkbookPath());
   for (auto _ : state) {
@@ -117,6 +133,7 @@ void BM_XlsxBookReadEveryCell(benchmark::State& state) {
 
 BENCHMARK(BM_FloorInflateAndExpat)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_FloorInflateAndExpatWithNamespaces)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_XlsxBookLoadSheetOnly)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_XlsxBookReadEveryCell)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

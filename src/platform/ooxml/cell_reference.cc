@@ -1,17 +1,18 @@
 // Parsing cell references: letters are a bijective base-26 column number.
 #include "platform/ooxml/cell_reference.h"
 
-#include <charconv>
-
 #include "platform/text/ascii.h"
 
 namespace w2forms::platform {
 
 std::optional<uint32_t> ParseRowNumber(std::string_view text) {
-  if (text.empty() || !IsAsciiDigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
+  // Seven digits reach the last row; a longer number is off the grid however it goes on.
+  if (text.empty() || text.size() > 7) return std::nullopt;
   uint32_t number = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  for (char c : text) {
+    if (!IsAsciiDigit(static_cast<unsigned char>(c))) return std::nullopt;
+    number = number * 10 + static_cast<uint32_t>(c - '0');
+  }
   if (number < 1 || number > kMaxSheetRows) return std::nullopt;
   return number - 1;
 }

@@ -67,39 +67,22 @@ class WorksheetHandler final : public XmlHandler {
   CellTable cells;
 
   void StartElement(const char* name, const char** attributes) override {
-    const XmlName n = SplitXmlName(name);
-    if (n.ns != XmlNs::Main) return;
-    if (inInline_) {
-      inlineText_.Start(n.local);
-    } else if (LocalIs(n.local, "c") && inRow_) {
-      StartCell(attributes);
-    } else if (inCell_ && LocalIs(n.local, "v")) {
-      inValue_ = true;
-      hasValue_ = true;
-    } else if (inCell_ && LocalIs(n.local, "is")) {
-      inInline_ = true;
-      hasInline_ = true;
-    } else if (LocalIs(n.local, "row") && inSheetData_) {
-      StartRow(attributes);
-    } else if (LocalIs(n.local, "sheetData")) {
-      inSheetData_ = true;
-    }
+    stack_.push_back(Classify(name, attributes));
   }
 
-  void EndElement(const char* name) override {
-    const XmlName n = SplitXmlName(name);
-    if (n.ns != XmlNs::Main) return;
-    if (inInline_) {
-      if (LocalIs(n.local, "is")) inInline_ = false;
-      else inlineText_.End(n.local);
-    } else if (LocalIs(n.local, "v")) {
-      inValue_ = false;
-    } else if (LocalIs(n.local, "c") && inCell_) {
-      EndCell();
-    } else if (LocalIs(n.local, "row")) {
-      inRow_ = false;
-    } else if (LocalIs(n.local, "sheetData")) {
-      inSheetData_ = false;
+  // The element's kind was settled when it started, so its end needs no name matching.
+  void EndElement(const char*) override {
+    const Kind kind = stack_.back();
+    stack_.pop_back();
+    switch (kind) {
+      case Kind::Other: return;
+      case Kind::SheetData: inSheetData_ = false; return;
+      case Kind::Row: inRow_ = false; return;
+      case Kind::Cell: EndCell(); return;
+      case Kind::Value: inValue_ = false; return;
+      case Kind::Inline: inInline_ = false; return;
+      case Kind::InlineText: inlineText_.End("t"); return;
+      case Kind::InlinePhonetic: inlineText_.End("rPh"); return;
     }
   }
 
@@ -109,6 +92,44 @@ class WorksheetHandler final : public XmlHandler {
   }
 
  private:
+  enum class Kind : unsigned char {
+    Other, SheetData, Row, Cell, Value, Inline, InlineText, InlinePhonetic
+  };
+
+  Kind Classify(const char* name, const char** attributes) {
+    const XmlName n = SplitXmlName(name);
+    if (n.ns != XmlNs::Main) return Kind::Other;
+    if (inInline_) {
+      inlineText_.Start(n.local);
+      if (LocalIs(n.local, "t")) return Kind::InlineText;
+      if (LocalIs(n.local, "rPh")) return Kind::InlinePhonetic;
+      return Kind::Other;
+    }
+    if (LocalIs(n.local, "c") && inRow_ && !inCell_) {
+      StartCell(attributes);
+      return inCell_ ? Kind::Cell : Kind::Other;
+    }
+    if (inCell_ && LocalIs(n.local, "v")) {
+      inValue_ = true;
+      hasValue_ = true;
+      return Kind::Value;
+    }
+    if (inCell_ && LocalIs(n.local, "is")) {
+      inInline_ = true;
+      hasInline_ = true;
+      return Kind::Inline;
+    }
+    if (LocalIs(n.local, "row") && inSheetData_ && !inRow_) {
+      StartRow(attributes);
+      return Kind::Row;
+    }
+    if (LocalIs(n.local, "sheetData") && !inSheetData_) {
+      inSheetData_ = true;
+      return Kind::SheetData;
+    }
+    return Kind::Other;
+  }
+
   void Damaged() { Stop(MakeXlsxError(XlsxErrorCode::DamagedPart, part_)); }
 
   void StartRow(const char** attributes) {
@@ -131,7 +152,6 @@ class WorksheetHandler final : public XmlHandler {
   }
 
   void StartCell(const char** attributes) {
-    if (inCell_) return Damaged();
     const char* r = nullptr;
     const char* t = nullptr;
     for (const char** a = attributes; *a; a += 2) {
@@ -164,6 +184,7 @@ class WorksheetHandler final : public XmlHandler {
 
   void EndCell() {
     inCell_ = false;
+    inValue_ = inInline_ = false;
     if (cells.cellCount() >= maxCells_) return Stop(MakeXlsxError(XlsxErrorCode::TooLarge));
     if (type_ == ValueType::InlineString && hasInline_) {
       cells.AddText(cellRow_, cellColumn_, cells.AddString(inlineText_.Take()));
@@ -226,6 +247,7 @@ class WorksheetHandler final : public XmlHandler {
   uint64_t maxCells_;
   std::string part_;
 
+  std::vector<Kind> stack_;  // one entry per open element
   std::string value_;  // the current <v>, reused from cell to cell
   RichTextCollector inlineText_;
   uint32_t row_ = 0;
