@@ -6,6 +6,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -123,6 +124,18 @@ void WriteTestAssets(const fs::path& folder, int width, int height) {
   }
 }
 
+namespace {
+// qpdf converts real numbers through the C library, which reads "7.75" as 7 under a
+// comma-decimal locale; the suite runs under one, so numbers are parsed here instead.
+double Number(QPDFObjectHandle obj) {
+  if (obj.isInteger()) return static_cast<double>(obj.getIntValue());
+  const std::string text = obj.getRealValue();
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+}  // namespace
+
 struct PdfFile::Impl {
   QPDF pdf;
   std::vector<QPDFPageObjectHelper> pages;
@@ -140,7 +153,7 @@ int PdfFile::pageCount() const { return static_cast<int>(impl_->pages.size()); }
 std::array<double, 4> PdfFile::mediaBox(int page) const {
   QPDFObjectHandle box = impl_->pages.at(page).getAttribute("/MediaBox", false);
   std::array<double, 4> out{};
-  for (int i = 0; i < 4; ++i) out[i] = box.getArrayItem(i).getNumericValue();
+  for (int i = 0; i < 4; ++i) out[i] = Number(box.getArrayItem(i));
   return out;
 }
 
@@ -155,7 +168,7 @@ class OpCollector : public QPDFObjectHandle::ParserCallbacks {
       ops.push_back(std::move(current_));
       current_ = {};
     } else if (obj.isNumber()) {
-      current_.numbers.push_back(obj.getNumericValue());
+      current_.numbers.push_back(Number(obj));
     } else if (obj.isName()) {
       current_.names.push_back(obj.getName().substr(1));
     } else if (obj.isString()) {
