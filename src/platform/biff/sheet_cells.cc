@@ -4,6 +4,7 @@
 #include "platform/biff/sheet_cells.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -25,6 +26,17 @@ constexpr uint16_t Table = 0x0236;
 constexpr uint8_t FormulaString = 0, FormulaBoolean = 1, FormulaError = 2, FormulaEmpty = 3;
 
 constexpr uint32_t Unmapped = std::numeric_limits<uint32_t>::max();
+
+// The cell records that fill a sheet (LABELSST, NUMBER, RK, MULRK) read their fields
+// straight from the body once its length is checked: they are the hot path of an import.
+inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline uint32_t Le32(const uint8_t* p) { return uint32_t{Le16(p)} | uint32_t{Le16(p + 2)} << 16; }
+inline double LeF64(const uint8_t* p) {
+  const uint64_t bits = uint64_t{Le32(p)} | uint64_t{Le32(p + 4)} << 32;
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
 
 class SheetReader {
  public:
@@ -112,15 +124,14 @@ bool SheetReader::Cell(const Record& rec, RecordStream& more) {
   ByteReader r(rec.body);
   switch (rec.type) {
     case record::LabelSst: {
-      const uint16_t row = r.U16(), col = r.U16();
-      r.U16();  // the cell's format
-      const uint32_t index = r.U32();
-      if (!r.ok()) return Damaged(WorkbookError::BadRecord);
+      if (rec.body.size() < 10) return Damaged(WorkbookError::BadRecord);
+      const uint8_t* p = rec.body.data();
+      const uint32_t index = Le32(p + 6);
       if (index >= sst_.size()) return Damaged(WorkbookError::BadSharedStrings);
       if (!Room(1)) return false;
       uint32_t& pooled = poolIndex_[index];
       if (pooled == Unmapped) pooled = table_.AddString(std::u16string(sst_[index]));
-      table_.AddText(row, col, pooled);
+      table_.AddText(Le16(p), Le16(p + 2), pooled);
       return true;
     }
     case record::Label:
@@ -137,21 +148,17 @@ bool SheetReader::Cell(const Record& rec, RecordStream& more) {
       return true;
     }
     case record::Number: {
-      const uint16_t row = r.U16(), col = r.U16();
-      r.U16();
-      const double value = r.F64();
-      if (!r.ok()) return Damaged(WorkbookError::BadRecord);
+      if (rec.body.size() < 14) return Damaged(WorkbookError::BadRecord);
       if (!Room(1)) return false;
-      AddNumber(row, col, value);
+      const uint8_t* p = rec.body.data();
+      AddNumber(Le16(p), Le16(p + 2), LeF64(p + 6));
       return true;
     }
     case record::Rk: {
-      const uint16_t row = r.U16(), col = r.U16();
-      r.U16();
-      const uint32_t rk = r.U32();
-      if (!r.ok()) return Damaged(WorkbookError::BadRecord);
+      if (rec.body.size() < 10) return Damaged(WorkbookError::BadRecord);
       if (!Room(1)) return false;
-      table_.AddNumber(row, col, DecodeRk(rk));
+      const uint8_t* p = rec.body.data();
+      table_.AddNumber(Le16(p), Le16(p + 2), DecodeRk(Le32(p + 6)));
       return true;
     }
     case record::MulRk:
@@ -167,11 +174,11 @@ bool SheetReader::Cell(const Record& rec, RecordStream& more) {
       const uint16_t last = tail.U16();
       if (count == 0 || uint32_t{first} + count - 1 != last) return Damaged(WorkbookError::BadRecord);
       if (!Room(count)) return false;
-      for (size_t i = 0; i < count; ++i) {
+      const uint8_t* entry = rec.body.data() + 4;  // each entry: format, then the RK value
+      for (size_t i = 0; i < count; ++i, entry += entryBytes) {
         const auto col = static_cast<uint16_t>(first + i);
-        r.U16();
         if (rec.type == record::MulRk)
-          table_.AddNumber(row, col, DecodeRk(r.U32()));
+          table_.AddNumber(row, col, DecodeRk(Le32(entry + 2)));
         else
           table_.AddNoValue(row, col);
       }
