@@ -48,7 +48,7 @@ std::optional<ParsedArgs> ParseArgs(std::span<char* const> args, std::span<const
       optionsEnded = true;
       continue;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* option = nullptr;
     std::optional<std::string> inlineValue;
     std::string shown;
     if (arg[1] == '-') {
@@ -57,23 +57,23 @@ std::optional<ParsedArgs> ParseArgs(std::span<char* const> args, std::span<const
         inlineValue = std::string(name.substr(eq + 1));
         name = name.substr(0, eq);
       }
-      spec = FindLong(specs, name);
+      option = FindLong(specs, name);
       shown = "--" + std::string(name);
     } else {
-      spec = FindShort(specs, arg[1]);
+      option = FindShort(specs, arg[1]);
       shown = std::string(arg.substr(0, 2));
-      if (spec != nullptr && arg.size() > 2) {
-        if (!spec->takesValue) spec = nullptr;  // "-hx": no bundling of flags
+      if (option != nullptr && arg.size() > 2) {
+        if (!option->takesValue) option = nullptr;  // "-hx": no bundling of flags
         else inlineValue = std::string(arg.substr(2));
       }
-      if (spec == nullptr) shown = std::string(arg);
+      if (option == nullptr) shown = std::string(arg);
     }
-    if (spec == nullptr) {
+    if (option == nullptr) {
       *error = "unknown option '" + shown + "'";
       return std::nullopt;
     }
-    const std::string longName(spec->name);
-    if (!spec->takesValue) {
+    const std::string longName(option->name);
+    if (!option->takesValue) {
       if (inlineValue) {
         *error = "option '--" + longName + "' takes no value";
         return std::nullopt;

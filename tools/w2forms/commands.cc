@@ -92,8 +92,8 @@ std::optional<ParsedArgs> Prepare(std::string_view command, std::span<char* cons
 
 // The worksheet that --sheet names: an exact worksheet name first, else a 0-based index.
 // Without --sheet, the first worksheet.
-std::optional<int32_t> ResolveSheet(const std::string& book, const std::optional<std::string>& spec) {
-  if (!spec) return 0;
+std::optional<int32_t> ResolveSheet(const std::string& book, const std::optional<std::string>& choice) {
+  if (!choice) return 0;
   const std::u16string path = Utf8ToUtf16(book);
   MessageBuffer msg;
   const int32_t count = W2ExcelSheetCount(path.c_str(), msg.chars, MessageChars);
@@ -101,7 +101,7 @@ std::optional<int32_t> ResolveSheet(const std::string& book, const std::optional
     Complain(msg.Utf8());
     return std::nullopt;
   }
-  const std::u16string wanted = Utf8ToUtf16(*spec);
+  const std::u16string wanted = Utf8ToUtf16(*choice);
   for (int32_t i = 0; i < count; ++i) {
     w2_char16 name[SheetNameChars] = {};
     if (W2ExcelSheetName(path.c_str(), i, name, SheetNameChars, msg.chars, MessageChars) == 1 &&
@@ -110,15 +110,15 @@ std::optional<int32_t> ResolveSheet(const std::string& book, const std::optional
     }
   }
   int32_t index = 0;
-  const char* end = spec->data() + spec->size();
-  const auto [ptr, ec] = std::from_chars(spec->data(), end, index);
-  if (!spec->empty() && ec == std::errc() && ptr == end && index >= 0) {
+  const char* end = choice->data() + choice->size();
+  const auto [ptr, ec] = std::from_chars(choice->data(), end, index);
+  if (!choice->empty() && ec == std::errc() && ptr == end && index >= 0) {
     if (index < count) return index;
     Complain("'" + book + "' has " + Counted(count, "worksheet", "worksheets") +
-             "; there is no worksheet " + *spec + " (the first is 0).");
+             "; there is no worksheet " + *choice + " (the first is 0).");
     return std::nullopt;
   }
-  Complain("'" + book + "' has no worksheet named '" + *spec + "'.");
+  Complain("'" + book + "' has no worksheet named '" + *choice + "'.");
   return std::nullopt;
 }
 
