@@ -46,24 +46,29 @@ void CellTable::AddNoValue(uint32_t row, uint16_t column) {
 }
 
 void CellTable::Finish() {
-  if (sorted_) return;  // writers almost always store cells in order
-  std::stable_sort(cells_.begin(), cells_.end(), Before);
-  // Keep the last of each run of equal positions: the cell written last wins.
-  size_t out = 0;
-  for (size_t i = 0; i < cells_.size(); ++i) {
-    if (i + 1 < cells_.size() && !Before(cells_[i], cells_[i + 1])) continue;
-    cells_[out++] = cells_[i];
+  if (!sorted_) {  // writers almost always store cells in order
+    std::stable_sort(cells_.begin(), cells_.end(), Before);
+    // Keep the last of each run of equal positions: the cell written last wins.
+    size_t out = 0;
+    for (size_t i = 0; i < cells_.size(); ++i) {
+      if (i + 1 < cells_.size() && !Before(cells_[i], cells_[i + 1])) continue;
+      cells_[out++] = cells_[i];
+    }
+    cells_.resize(out);
+    sorted_ = true;
   }
-  cells_.resize(out);
   cells_.shrink_to_fit();
-  sorted_ = true;
+  rowStart_.assign(size_t{rowExtent_} + 1, 0);
+  for (const StoredCell& c : cells_) ++rowStart_[c.row + 1];
+  for (size_t r = 1; r < rowStart_.size(); ++r) rowStart_[r] += rowStart_[r - 1];
 }
 
 const StoredCell* CellTable::Find(uint32_t row, uint32_t column) const {
+  if (column > UINT16_MAX || size_t{row} + 1 >= rowStart_.size()) return nullptr;
+  const auto first = cells_.begin() + rowStart_[row], last = cells_.begin() + rowStart_[row + 1];
   const StoredCell key{row, static_cast<uint16_t>(column), CellKind::NoValue, {}};
-  if (column > UINT16_MAX) return nullptr;
-  auto it = std::lower_bound(cells_.begin(), cells_.end(), key, Before);
-  if (it == cells_.end() || it->row != row || it->column != column) return nullptr;
+  auto it = std::lower_bound(first, last, key, Before);
+  if (it == last || it->column != column) return nullptr;
   return &*it;
 }
 

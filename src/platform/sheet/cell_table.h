@@ -51,6 +51,9 @@ class CellTable {
   void Add(StoredCell cell);
 
   std::vector<StoredCell> cells_;
+  // After Finish: the cells of row r are cells_[rowStart_[r]] up to cells_[rowStart_[r + 1]],
+  // so a lookup searches one row's few cells instead of the whole sheet.
+  std::vector<uint32_t> rowStart_;
   std::vector<std::u16string> strings_;
   uint32_t rowExtent_ = 0;
   bool sorted_ = true;
