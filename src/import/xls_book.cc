@@ -57,7 +57,8 @@ bool XlsBook::load(const char16_t* path) noexcept {
 }
 
 int XlsBook::sheetCount() const noexcept {
-  return static_cast<int>(sheets_.size());  // at most 65,535 BOUNDSHEET records fit a stream
+  // Each BOUNDSHEET takes at least 12 bytes of a stream below MaxFileBytes: far below INT_MAX.
+  return static_cast<int>(sheets_.size());
 }
 
 Sheet* XlsBook::getSheet(int index) noexcept {
