@@ -10,7 +10,12 @@ using platform::StoredCell;
 
 const StoredCell* TableSheet::At(int row, int col) const {
   if (row < 0 || col < 0) return nullptr;
-  return cells_.Find(static_cast<uint32_t>(row), static_cast<uint32_t>(col));
+  if (row != lastRow_ || col != lastCol_) {
+    lastCell_ = cells_.Find(static_cast<uint32_t>(row), static_cast<uint32_t>(col));
+    lastRow_ = row;
+    lastCol_ = col;
+  }
+  return lastCell_;
 }
 
 int TableSheet::cellType(int row, int col) const {

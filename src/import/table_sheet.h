@@ -26,6 +26,10 @@ class TableSheet final : public Sheet {
 
   std::u16string name_;
   platform::CellTable cells_;
+  // Readers ask for a cell's type and then for its value: the second lookup of the same
+  // position is answered from here. Sheets are used by one call on one thread.
+  mutable int lastRow_ = -1, lastCol_ = -1;
+  mutable const platform::StoredCell* lastCell_ = nullptr;
 };
 
 }  // namespace w2forms::import

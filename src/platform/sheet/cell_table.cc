@@ -57,7 +57,6 @@ void CellTable::Finish() {
     cells_.resize(out);
     sorted_ = true;
   }
-  cells_.shrink_to_fit();
   rowStart_.assign(size_t{rowExtent_} + 1, 0);
   for (const StoredCell& c : cells_) ++rowStart_[c.row + 1];
   for (size_t r = 1; r < rowStart_.size(); ++r) rowStart_[r] += rowStart_[r - 1];
