@@ -18,7 +18,7 @@ void XlsBook::Fail(WorkbookError error) {
 
 bool XlsBook::load(const char16_t* path) noexcept {
   workbook_.reset();
-  sheets_.clear();
+  sheets_.Reset(0);
   error_ = nullptr;
   try {
     if (!path) {
@@ -46,34 +46,29 @@ bool XlsBook::load(const char16_t* path) noexcept {
       return false;
     }
     workbook_.emplace(std::move(*book));
-    sheets_.resize(workbook_->sheets().size());
+    sheets_.Reset(workbook_->sheets().size());
     return true;
   } catch (...) {  // std::bad_alloc is all that can come from below
     workbook_.reset();
-    sheets_.clear();
+    sheets_.Reset(0);
     Fail(WorkbookError::OutOfMemory);
     return false;
   }
 }
 
-int XlsBook::sheetCount() const noexcept {
-  // Each BOUNDSHEET takes at least 12 bytes of a stream below MaxFileBytes: far below INT_MAX.
-  return static_cast<int>(sheets_.size());
-}
+int XlsBook::sheetCount() const noexcept { return sheets_.count(); }
 
 Sheet* XlsBook::getSheet(int index) noexcept {
-  if (!workbook_ || index < 0 || static_cast<size_t>(index) >= sheets_.size()) return nullptr;
-  auto& slot = sheets_[static_cast<size_t>(index)];
-  if (slot) return slot.get();
+  if (!workbook_) return nullptr;
   try {
-    auto cells = workbook_->ReadSheet(static_cast<size_t>(index));
-    if (!cells) {
-      Fail(cells.error());
-      return nullptr;
-    }
-    slot = std::make_unique<TableSheet>(workbook_->sheets()[static_cast<size_t>(index)].name,
-                                        std::move(*cells));
-    return slot.get();
+    return sheets_.Get(index, [&](size_t i) -> std::unique_ptr<TableSheet> {
+      auto cells = workbook_->ReadSheet(i);
+      if (!cells) {
+        Fail(cells.error());
+        return nullptr;
+      }
+      return std::make_unique<TableSheet>(workbook_->sheets()[i].name, std::move(*cells));
+    });
   } catch (...) {
     Fail(WorkbookError::OutOfMemory);
     return nullptr;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "import/spreadsheet.h"
-#include "import/table_sheet.h"
+#include "import/sheet_slots.h"
 #include "platform/biff/xls_workbook.h"
 
 namespace w2forms::import {
@@ -27,7 +27,7 @@ class XlsBook final : public Book {
   void Fail(platform::biff::WorkbookError error);
 
   std::optional<platform::biff::XlsWorkbook> workbook_;
-  std::vector<std::unique_ptr<TableSheet>> sheets_;  // by index, made on first request
+  SheetSlots sheets_;
   const char* error_ = nullptr;
 };
 

@@ -1,7 +1,6 @@
 // XlsxBook: loading a package through the Office Open XML reader and serving its sheets.
 #include "import/xlsx_book.h"
 
-#include <climits>
 #include <new>
 
 #include "platform/text/utf8.h"
@@ -26,7 +25,7 @@ const char* XlsxBook::errorMessage() const noexcept {
 
 bool XlsxBook::load(const char16_t* path) noexcept {
   reader_.reset();
-  sheets_.clear();
+  sheets_.Reset(0);
   failed_ = false;
   try {
     // A path with an unpaired surrogate names no file that can be opened.
@@ -42,33 +41,29 @@ bool XlsxBook::load(const char16_t* path) noexcept {
       return false;
     }
     reader_ = std::move(reader.value());
-    sheets_.resize(reader_->sheetCount());
+    sheets_.Reset(reader_->sheetCount());
     return true;
   } catch (...) {  // std::bad_alloc is all that can come from below
     reader_.reset();
-    sheets_.clear();
+    sheets_.Reset(0);
     Fail(XlsxError{XlsxErrorCode::TooLarge, {}});
     return false;
   }
 }
 
-int XlsxBook::sheetCount() const noexcept {
-  return sheets_.size() > INT_MAX ? INT_MAX : static_cast<int>(sheets_.size());
-}
+int XlsxBook::sheetCount() const noexcept { return sheets_.count(); }
 
 Sheet* XlsxBook::getSheet(int index) noexcept {
-  if (!reader_ || index < 0 || static_cast<size_t>(index) >= sheets_.size()) return nullptr;
-  auto& slot = sheets_[static_cast<size_t>(index)];
-  if (slot) return slot.get();
+  if (!reader_) return nullptr;
   try {
-    auto cells = reader_->ReadSheet(static_cast<size_t>(index));
-    if (!cells) {
-      Fail(cells.error());
-      return nullptr;
-    }
-    slot = std::make_unique<TableSheet>(reader_->sheet(static_cast<size_t>(index)).name,
-                                        std::move(cells.value()));
-    return slot.get();
+    return sheets_.Get(index, [&](size_t i) -> std::unique_ptr<TableSheet> {
+      auto cells = reader_->ReadSheet(i);
+      if (!cells) {
+        Fail(cells.error());
+        return nullptr;
+      }
+      return std::make_unique<TableSheet>(reader_->sheet(i).name, std::move(cells.value()));
+    });
   } catch (...) {
     Fail(XlsxError{XlsxErrorCode::TooLarge, {}});
     return nullptr;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "import/spreadsheet.h"
-#include "import/table_sheet.h"
+#include "import/sheet_slots.h"
 #include "platform/ooxml/xlsx_reader.h"
 
 namespace w2forms::import {
@@ -27,7 +27,7 @@ class XlsxBook final : public Book {
   void Fail(const platform::XlsxError& error) noexcept;
 
   std::unique_ptr<platform::XlsxReader> reader_;
-  std::vector<std::unique_ptr<TableSheet>> sheets_;  // by index, made on first request
+  SheetSlots sheets_;
   std::string error_;
   bool failed_ = false;
 };
