@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "import/corpus_book.h"
 #include "support/test_support.h"
 
 namespace w2forms::import {
@@ -19,24 +20,10 @@ using w2test::TestData;
 using w2test::U16;
 using w2test::Utf8;
 
-struct Releaser {
-  void operator()(Book* b) const { b->release(); }
-};
-using BookPtr = std::unique_ptr<Book, Releaser>;
+using BookPtr = BookHandle;
 
-BookPtr NewBook() {
-  Book* b = xlCreateBookW();
-  EXPECT_NE(b, nullptr);
-  return BookPtr(b);
-}
-
-BookPtr Load(const std::string& corpusFile) {
-  BookPtr book = NewBook();
-  const std::u16string path = U16(TestData("xls/" + corpusFile).string());
-  EXPECT_TRUE(book->load(path.c_str())) << corpusFile << ": "
-                                   << (book->errorMessage() ? book->errorMessage() : "");
-  return book;
-}
+BookPtr NewBook() { return import::NewBook(xlCreateBookW); }
+BookPtr Load(const std::string& corpusFile) { return LoadCorpusBook(xlCreateBookW, "xls/" + corpusFile); }
 
 // What a cell must hold. NoValue: a cell that exists but has nothing usable (a formatted
 // blank, an error value); Empty: no cell at all.

@@ -7,28 +7,16 @@
 #include <charconv>
 #include <memory>
 
+#include "import/corpus_book.h"
 #include "support/test_support.h"
 
 namespace w2forms::import {
 namespace {
 
-struct Release {
-  void operator()(Book* book) const { book->release(); }
-};
-using BookPtr = std::unique_ptr<Book, Release>;
+using BookPtr = BookHandle;
 
-BookPtr NewBook() {
-  Book* book = xlCreateXMLBookW();
-  EXPECT_NE(book, nullptr);
-  return BookPtr(book);
-}
-
-BookPtr Load(const std::string& file) {
-  BookPtr book = NewBook();
-  const std::u16string path = w2test::U16(w2test::TestData("xlsx/" + file).string());
-  EXPECT_TRUE(book->load(path.c_str())) << file << ": " << (book->errorMessage() ? book->errorMessage() : "");
-  return book;
-}
+BookPtr NewBook() { return import::NewBook(xlCreateXMLBookW); }
+BookPtr Load(const std::string& file) { return LoadCorpusBook(xlCreateXMLBookW, "xlsx/" + file); }
 
 // What the import sees of a cell, in one line.
 std::string Describe(const Sheet& sheet, int row, int col) {
