@@ -82,14 +82,6 @@ std::string EmployeesFile() {
   });
 }
 
-bool HaveDevFull() {
-  std::FILE* f = std::fopen("/dev/full", "wb");
-  if (!f) return false;
-  const bool failsWrites = std::fputc('x', f) != EOF && std::fflush(f) != 0;
-  std::fclose(f);
-  return failsWrites;
-}
-
 // Each real-workbook test runs on the .xlsx and on the .xls workbook.
 class WorkbookTest : public testing::TestWithParam<const char*> {
  protected:
@@ -201,7 +193,7 @@ TEST_P(WorkbookTest, BlankRowsOnlyAndASecondImportReplacesTheFile) {
 }
 
 TEST_P(WorkbookTest, FullDiskIsReportedWithNoCounts) {
-  if (!HaveDevFull()) GTEST_SKIP() << "no /dev/full";
+  if (!w2test::HaveDevFull()) GTEST_SKIP() << "no /dev/full";
   // The fault is real: /dev/full refuses a flushed byte (checked above), and the same
   // import to an ordinary file succeeds.
   ASSERT_EQ(Import(0), 1);

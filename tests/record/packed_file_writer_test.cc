@@ -90,17 +90,8 @@ TEST(PackedFileWriter, FileThatCannotBeCreated) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-// /dev/full accepts the open and fails every write that reaches it with ENOSPC.
-bool HaveDevFull() {
-  std::FILE* f = std::fopen("/dev/full", "wb");
-  if (!f) return false;
-  const bool failsWrites = std::fputc('x', f) != EOF && std::fflush(f) != 0;
-  std::fclose(f);
-  return failsWrites;
-}
-
 TEST(PackedFileWriter, FullDiskFailsAtClose) {
-  if (!HaveDevFull()) GTEST_SKIP() << "no /dev/full";
+  if (!w2test::HaveDevFull()) GTEST_SKIP() << "no /dev/full";
   auto writer = PackedFileWriter::Create(u"/dev/full");
   ASSERT_TRUE(writer);
   W2Record record;
@@ -111,7 +102,7 @@ TEST(PackedFileWriter, FullDiskFailsAtClose) {
 }
 
 TEST(PackedFileWriter, FullDiskFailsAtWriteAndStaysFailed) {
-  if (!HaveDevFull()) GTEST_SKIP() << "no /dev/full";
+  if (!w2test::HaveDevFull()) GTEST_SKIP() << "no /dev/full";
   auto writer = PackedFileWriter::Create(u"/dev/full");
   ASSERT_TRUE(writer);
   W2Record big;

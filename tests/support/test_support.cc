@@ -7,6 +7,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -89,6 +90,14 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
   if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+bool HaveDevFull() {
+  std::FILE* f = std::fopen("/dev/full", "wb");
+  if (!f) return false;
+  const bool failsWrites = std::fputc('x', f) != EOF && std::fflush(f) != 0;
+  std::fclose(f);
+  return failsWrites;
 }
 
 namespace {

@@ -33,6 +33,9 @@ std::u16string U16(const std::string& utf8);
 std::string Utf8(const std::u16string& text);
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+// True when /dev/full is there to show a full disk: it accepts the open and fails every write
+// that reaches it with ENOSPC.
+bool HaveDevFull();
 
 // A bottom-up 24-bit BMP file of w x h pixels; pixel(x, y) gives 0xRRGGBB, y from the top.
 std::string MakeBmp24(int width, int height, const std::function<uint32_t(int x, int y)>& pixel);
