@@ -3,13 +3,17 @@
 
 #include "pdf/copy_overlay.h"
 #include "pdf/instructions_page.h"
+#include "pdf/page_content.h"
 
 namespace w2forms::pdf {
 namespace {
 
 HPDF_Page AddLegalPage(HPDF_Doc document) {
   HPDF_Page page = HPDF_AddPage(document);
-  if (page) HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_LEGAL, HPDF_PAGE_PORTRAIT);
+  if (page) {
+    HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_LEGAL, HPDF_PAGE_PORTRAIT);
+    HoldContentCompactly(page);
+  }
   return page;
 }
 
@@ -25,6 +29,7 @@ bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundI
   HPDF_Page instructions = AddLegalPage(document);
   if (!instructions) return false;
   DrawInstructionsPage(document, instructions, record);
+  TrimContent(instructions);
 
   HPDF_Page copies = AddLegalPage(document);
   if (!copies) return false;
@@ -38,6 +43,7 @@ bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundI
   for (const CopySlot& slot : CopySlots) {
     DrawCopyOverlay(document, copies, record, slot.x0, slot.y0, maskSsn);
   }
+  TrimContent(copies);
   return true;
 }
 

@@ -1,0 +1,113 @@
+// A page's content stream held in one block of its own size.
+#include "pdf/page_content.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
+
+namespace w2forms::pdf {
+namespace {
+
+// The block behind one page's stream: its header, then the content. libHaru keeps the count
+// of bytes written in the stream itself (stream->size).
+struct HeldContent {
+  HPDF_UINT capacity;
+  HPDF_UINT readAt;
+  HPDF_BYTE* bytes() { return reinterpret_cast<HPDF_BYTE*>(this + 1); }
+};
+
+// Enough for a page of a few texts without growing; a full page grows two or three times.
+constexpr HPDF_UINT FirstCapacity = 2048;
+
+HeldContent* Held(HPDF_Stream stream) { return static_cast<HeldContent*>(stream->attr); }
+
+HeldContent* Resize(HeldContent* held, HPDF_UINT capacity) {
+  auto* resized = static_cast<HeldContent*>(std::realloc(held, sizeof(HeldContent) + capacity));
+  if (resized != nullptr) resized->capacity = capacity;
+  return resized;
+}
+
+HPDF_STATUS Append(HPDF_Stream stream, const HPDF_BYTE* bytes, HPDF_UINT size) {
+  HeldContent* held = Held(stream);
+  // libHaru adds size to stream->size after this returns.
+  constexpr HPDF_UINT Most = std::numeric_limits<HPDF_UINT>::max() - sizeof(HeldContent);
+  if (size > Most - stream->size) return HPDF_SetError(stream->error, HPDF_STREAM_EOF, 0);
+  const HPDF_UINT needed = stream->size + size;
+  if (needed > held->capacity) {
+    const HPDF_UINT doubled = held->capacity <= Most / 2 ? held->capacity * 2 : Most;
+    HeldContent* grown = Resize(held, std::max(needed, doubled));
+    if (grown == nullptr) return HPDF_SetError(stream->error, HPDF_FAILD_TO_ALLOC_MEM, HPDF_NOERROR);
+    stream->attr = held = grown;
+  }
+  std::memcpy(held->bytes() + stream->size, bytes, size);
+  return HPDF_OK;
+}
+
+// As libHaru's memory stream reads: what is asked for while it lasts, and HPDF_STREAM_EOF
+// with the bytes that were left once a read reaches the end.
+HPDF_STATUS Read(HPDF_Stream stream, HPDF_BYTE* out, HPDF_UINT* size) {
+  HeldContent* held = Held(stream);
+  const HPDF_UINT left = stream->size - held->readAt;
+  const HPDF_UINT n = std::min(*size, left);
+  std::memcpy(out, held->bytes() + held->readAt, n);
+  held->readAt += n;
+  const bool short_read = n < *size;
+  *size = n;
+  return short_read ? HPDF_STREAM_EOF : HPDF_OK;
+}
+
+HPDF_STATUS Seek(HPDF_Stream stream, HPDF_INT pos, HPDF_WhenceMode mode) {
+  HeldContent* held = Held(stream);
+  int64_t to = pos;
+  if (mode == HPDF_SEEK_CUR) to += held->readAt;
+  if (mode == HPDF_SEEK_END) to = int64_t{stream->size} - pos;
+  if (to < 0 || to > int64_t{stream->size}) return HPDF_SetError(stream->error, HPDF_STREAM_EOF, 0);
+  held->readAt = static_cast<HPDF_UINT>(to);
+  return HPDF_OK;
+}
+
+HPDF_INT32 Tell(HPDF_Stream stream) { return static_cast<HPDF_INT32>(Held(stream)->readAt); }
+
+HPDF_UINT32 Size(HPDF_Stream stream) { return stream->size; }
+
+void Release(HPDF_Stream stream) {
+  std::free(stream->attr);
+  stream->attr = nullptr;
+}
+
+HPDF_Stream ContentStream(HPDF_Page page) {
+  return static_cast<HPDF_PageAttr>(page->attr)->stream;
+}
+
+}  // namespace
+
+void HoldContentCompactly(HPDF_Page page) {
+  HPDF_Stream stream = ContentStream(page);
+  if (stream->type != HPDF_STREAM_MEMORY || stream->size != 0) return;
+  HeldContent* held = Resize(nullptr, FirstCapacity);
+  if (held == nullptr) return;
+  held->readAt = 0;
+  stream->free_fn(stream);  // libHaru's block list, empty yet
+  stream->type = HPDF_STREAM_CALLBACK;
+  stream->attr = held;
+  stream->write_fn = Append;
+  stream->read_fn = Read;
+  stream->seek_fn = Seek;
+  stream->tell_fn = Tell;
+  stream->size_fn = Size;
+  stream->free_fn = Release;
+}
+
+void TrimContent(HPDF_Page page) {
+  HPDF_Stream stream = ContentStream(page);
+  if (stream->free_fn != Release || Held(stream)->capacity == stream->size) return;
+  // A failed trim keeps the larger block, which still holds every byte.
+  if (HeldContent* trimmed = Resize(Held(stream), stream->size)) stream->attr = trimmed;
+}
+
+}  // namespace w2forms::pdf
