@@ -34,16 +34,21 @@ HeldContent* Resize(HeldContent* held, HPDF_UINT capacity) {
 
 HPDF_STATUS Append(HPDF_Stream stream, const HPDF_BYTE* bytes, HPDF_UINT size) {
   HeldContent* held = Held(stream);
-  // libHaru adds size to stream->size after this returns.
+  // libHaru adds size to stream->size after this returns. A block past the counter's
+  // range could no more be allocated than one the system refuses.
   constexpr HPDF_UINT Most = std::numeric_limits<HPDF_UINT>::max() - sizeof(HeldContent);
-  if (size > Most - stream->size) return HPDF_SetError(stream->error, HPDF_STREAM_EOF, 0);
-  const HPDF_UINT needed = stream->size + size;
-  if (needed > held->capacity) {
-    const HPDF_UINT doubled = held->capacity <= Most / 2 ? held->capacity * 2 : Most;
-    HeldContent* grown = Resize(held, std::max(needed, doubled));
-    if (grown == nullptr) return HPDF_SetError(stream->error, HPDF_FAILD_TO_ALLOC_MEM, HPDF_NOERROR);
-    stream->attr = held = grown;
+  HeldContent* grown = nullptr;
+  if (size <= Most - stream->size) {
+    const HPDF_UINT needed = stream->size + size;
+    if (needed <= held->capacity) {
+      grown = held;
+    } else {
+      const HPDF_UINT doubled = held->capacity <= Most / 2 ? held->capacity * 2 : Most;
+      grown = Resize(held, std::max(needed, doubled));
+    }
   }
+  if (grown == nullptr) return HPDF_SetError(stream->error, HPDF_FAILD_TO_ALLOC_MEM, HPDF_NOERROR);
+  stream->attr = held = grown;
   std::memcpy(held->bytes() + stream->size, bytes, size);
   return HPDF_OK;
 }
@@ -56,9 +61,9 @@ HPDF_STATUS Read(HPDF_Stream stream, HPDF_BYTE* out, HPDF_UINT* size) {
   const HPDF_UINT n = std::min(*size, left);
   std::memcpy(out, held->bytes() + held->readAt, n);
   held->readAt += n;
-  const bool short_read = n < *size;
+  const bool shortRead = n < *size;
   *size = n;
-  return short_read ? HPDF_STREAM_EOF : HPDF_OK;
+  return shortRead ? HPDF_STREAM_EOF : HPDF_OK;
 }
 
 HPDF_STATUS Seek(HPDF_Stream stream, HPDF_INT pos, HPDF_WhenceMode mode) {
