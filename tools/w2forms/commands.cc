@@ -261,6 +261,25 @@ bool PassesColumnCheck(const std::string& book, const std::optional<std::string>
   return true;
 }
 
+// The worksheet chosen by --sheet as print and import take it: read with the row of every
+// record, imported by the library, and past the heading check (unless --no-heading-check).
+// Reports a failure.
+struct CheckedSheet {
+  ChosenSheet chosen;
+  ImportedSheet imported;
+};
+std::optional<CheckedSheet> ReadCheckedSheet(const std::string& book, const ParsedArgs& parsed) {
+  std::optional<ChosenSheet> chosen = ReadChosenSheet(book, parsed.Value("sheet"));
+  if (!chosen) return std::nullopt;
+  std::optional<ImportedSheet> imported = ImportChosenSheet(book, *chosen);
+  if (!imported) return std::nullopt;
+  if (!PassesColumnCheck(book, parsed.Value("sheet"), chosen->content, imported->records,
+                         !parsed.Flag("no-heading-check"))) {
+    return std::nullopt;
+  }
+  return CheckedSheet{std::move(*chosen), std::move(*imported)};
+}
+
 // Rows chosen with --row N or --row A-B (worksheet rows, as Excel numbers them).
 struct RowRange {
   int first = 0, last = 0;
@@ -405,17 +424,12 @@ int RunImport(std::span<char* const> args) {
       !Passes(CheckNotAnInput(out, {book}))) {
     return ExitFailure;
   }
-  const std::optional<ChosenSheet> chosen = ReadChosenSheet(book, parsed->Value("sheet"));
-  if (!chosen) return ExitFailure;
-  const std::optional<ImportedSheet> imported = ImportChosenSheet(book, *chosen);
-  if (!imported) return ExitFailure;
-  if (!PassesColumnCheck(book, parsed->Value("sheet"), chosen->content, imported->records,
-                         !parsed->Flag("no-heading-check"))) {
-    return ExitFailure;
-  }
-  if (!WriteOutput(out, imported->bytes)) return ExitFailure;
-  Say("Imported " + Counted(static_cast<int>(imported->records.size()), "record", "records") +
-          " into '" + out + "'; " + Counted(imported->blankRows, "blank row", "blank rows") +
+  const std::optional<CheckedSheet> checked = ReadCheckedSheet(book, *parsed);
+  if (!checked) return ExitFailure;
+  const ImportedSheet& imported = checked->imported;
+  if (!WriteOutput(out, imported.bytes)) return ExitFailure;
+  Say("Imported " + Counted(static_cast<int>(imported.records.size()), "record", "records") +
+          " into '" + out + "'; " + Counted(imported.blankRows, "blank row", "blank rows") +
           " skipped.\n",
       out == "-");
   return ExitOk;
@@ -533,20 +547,15 @@ int RunPrint(std::span<char* const> args) {
   const Progress progress(3);
 
   progress.Step(1, "reading '" + book + "'");
-  std::string error;
-  const std::optional<ChosenSheet> sheet = ReadChosenSheet(book, parsed->Value("sheet"));
-  if (!sheet) return ExitFailure;
-  const std::optional<ImportedSheet> imported = ImportChosenSheet(book, *sheet);
-  if (!imported) return ExitFailure;
-  if (!PassesColumnCheck(book, parsed->Value("sheet"), sheet->content, imported->records,
-                         !parsed->Flag("no-heading-check"))) {
-    return ExitFailure;
-  }
+  const std::optional<CheckedSheet> checked = ReadCheckedSheet(book, *parsed);
+  if (!checked) return ExitFailure;
+  const ChosenSheet& sheet = checked->chosen;
+  const ImportedSheet& imported = checked->imported;
 
   // The records to print, each with its worksheet row.
   std::vector<SplitRecord> chosen;
-  for (size_t r = 0; r < imported->records.size(); ++r) {
-    const SplitRecord s{&imported->records[r], static_cast<int>(r) + 1, sheet->content.rows[r].row};
+  for (size_t r = 0; r < imported.records.size(); ++r) {
+    const SplitRecord s{&imported.records[r], static_cast<int>(r) + 1, sheet.content.rows[r].row};
     if (rows && (s.row < rows->first || s.row > rows->last)) continue;
     chosen.push_back(s);
   }
@@ -561,6 +570,7 @@ int RunPrint(std::span<char* const> args) {
     std::vector<std::string> names;
     std::vector<std::u16string> folded;  // compared so, as the folder may ignore case
     for (const SplitRecord& s : chosen) {
+      std::string error;
       std::optional<std::string> name = SplitFileName(pattern, s, &error);
       if (!name) {
         Complain(error);
@@ -591,7 +601,7 @@ int RunPrint(std::span<char* const> args) {
     if (pdfStatus == W2_PDF_OK) {
       Say("Printed " + Counted(count, "W-2 record", "W-2 records") + " into " +
           Counted(count, "PDF", "PDFs") + " in '" + *split + "'; " +
-          Counted(imported->blankRows, "blank row", "blank rows") + " skipped.\n");
+          Counted(imported.blankRows, "blank row", "blank rows") + " skipped.\n");
     }
     return pdfStatus;
   }
@@ -603,14 +613,14 @@ int RunPrint(std::span<char* const> args) {
     for (const SplitRecord& s : chosen) subset.push_back(*s.fields);
     packed = JoinRecords(subset);
   } else {
-    packed = imported->packed.text;
+    packed = imported.packed.text;
   }
   progress.Step(3, "writing '" + *out + "'");
   const int pdfStatus = WritePdf(*out, assets, packed, parsed->Flag("mask-ssn"));
   if (pdfStatus == W2_PDF_OK) {
     Say("Printed " + Counted(count, "W-2 record", "W-2 records") + " (" +
             Counted(2 * count, "page", "pages") + ") to '" + *out + "'; " +
-            Counted(imported->blankRows, "blank row", "blank rows") + " skipped.\n",
+            Counted(imported.blankRows, "blank row", "blank rows") + " skipped.\n",
         toStdout);
   }
   return pdfStatus;
