@@ -2,6 +2,7 @@
 #include "tools/run_command.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,5 +69,20 @@ Outcome RunCommand(const std::vector<std::string>& args, const fs::path& tmpDir,
   return run;
 }
 
+
+Outcome RunOnTerminal(const std::vector<std::string>& args) {
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal";
+    return {};
+  }
+  Outcome run = RunCommand(args, {}, slave);
+  close(slave);
+  char buf[4096];
+  // The read fails once the command has exited and the terminal has nothing left.
+  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) run.err.append(buf, static_cast<size_t>(n));
+  close(master);
+  return run;
+}
 
 }  // namespace w2test

@@ -18,4 +18,8 @@ struct Outcome {
 Outcome RunCommand(const std::vector<std::string>& args, const std::filesystem::path& tmpDir = {},
                    int stderrFd = -1, const std::filesystem::path& stdinPath = {});
 
+// Runs the built command with its standard error on a pseudo-terminal, as a user at a
+// terminal sees it; err is what the terminal showed, each line feed written as CR LF.
+Outcome RunOnTerminal(const std::vector<std::string>& args);
+
 }  // namespace w2test

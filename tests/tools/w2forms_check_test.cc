@@ -1,7 +1,6 @@
 // The clerk's side of the w2forms command, run as a user runs it: check, the column check of
 // print and import, the template and the column reference, per-employee PDFs, and outputs
 // that never overwrite an input.
-#include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +30,7 @@ using w2test::Outcome;
 using w2test::PdfFile;
 using w2test::ReadFile;
 using w2test::RunCommand;
+using w2test::RunOnTerminal;
 using w2test::TempDir;
 using w2test::WriteFile;
 
@@ -610,17 +610,11 @@ TEST(W2formsSplit, OnePdfPerEmployeeWithTheSamePagesAsTheWholeDocument) {
 }
 
 TEST(W2formsSplit, ShowsEachFileOnATerminal) {
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   TempDir dir;
   const fs::path split = dir / "split";
-  const Outcome run = RunCommand({"print", "examples/employees.xls", "--split", split.string(), "-j", "2"},
-                                 {}, slave);
-  close(slave);
-  std::string shown;
-  char buf[4096];
-  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<size_t>(n));
-  close(master);
+  const Outcome run =
+      RunOnTerminal({"print", "examples/employees.xls", "--split", split.string(), "-j", "2"});
+  const std::string& shown = run.err;
   EXPECT_EQ(run.status, 0);
   for (const std::string name : {"2-Núñez-0001.pdf", "3-Brontë-0002.pdf",
                                  "4-Featherstonehaugh-Cholmondeley-0003.pdf", "6-Peña-0004.pdf"}) {

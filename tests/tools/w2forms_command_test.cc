@@ -1,7 +1,6 @@
 // The w2forms command run as a user runs it: its output, messages and exit statuses, and
 // what it leaves on disk.
 #include <fcntl.h>
-#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
@@ -31,6 +30,7 @@ using w2test::TempDir;
 using w2test::WriteFile;
 using w2test::Outcome;
 using w2test::RunCommand;
+using w2test::RunOnTerminal;
 
 const std::string Xlsx = "examples/employees.xlsx";
 const std::string Xls = "examples/employees.xls";
@@ -521,21 +521,14 @@ TEST(W2formsCommand, ASignalRemovesThePrivateFolderAndAllInIt) {
 }
 
 TEST(W2formsCommand, PrintShowsProgressOnATerminal) {
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   TempDir dir;
   const fs::path pdf = dir / "sample.pdf";
-  const Outcome run = RunCommand({"print", Xlsx, "-o", pdf.string()}, {}, slave);
-  close(slave);
-  std::string shown;
-  char buf[4096];
-  for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) shown.append(buf, static_cast<size_t>(n));
-  close(master);
+  const Outcome run = RunOnTerminal({"print", Xlsx, "-o", pdf.string()});
   EXPECT_EQ(run.status, 0);
   // The terminal turns each line feed into CR LF.
   std::string warnings = SampleWarnings(Xlsx);
   warnings.insert(warnings.size() - 1, "\r");
-  EXPECT_EQ(shown, "w2forms: [1/3] reading '" + Xlsx + "'...\r\n" + warnings +
+  EXPECT_EQ(run.err, "w2forms: [1/3] reading '" + Xlsx + "'...\r\n" + warnings +
                    "w2forms: [2/3] converting 4 records...\r\n"
                    "w2forms: [3/3] writing '" + pdf.string() + "'...\r\n");
   EXPECT_EQ(run.out.substr(0, 8), "Printed ");  // the result still goes to standard output
