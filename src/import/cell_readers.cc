@@ -166,12 +166,6 @@ void TrimCellText(std::u16string_view text, std::u16string& out) {
   if (Holds(kept, NoBreakSpace)) std::erase(out, NoBreakSpace);
 }
 
-std::u16string TrimCellText(std::u16string_view text) {
-  std::u16string out;
-  TrimCellText(text, out);
-  return out;
-}
-
 bool TrimsToNothing(std::u16string_view text) {
   // What is left between the end white space starts and ends with a character that is not
   // white space, so no no-break space, and removing the inner ones cannot empty it.
@@ -189,12 +183,6 @@ void TwoDecimalForm(double value, std::u16string& out) {
   Widen(buf, r.ptr, out);
 }
 
-std::u16string TwoDecimalForm(double value) {
-  std::u16string out;
-  TwoDecimalForm(value, out);
-  return out;
-}
-
 void WholeNumberForm(double value, std::u16string& out) {
   if (!std::isfinite(value)) return out.clear();
   // Compare before converting: a double beyond the range of int64_t has no conversion.
@@ -203,24 +191,12 @@ void WholeNumberForm(double value, std::u16string& out) {
   IntegerText(static_cast<int64_t>(value), out);  // truncates toward zero
 }
 
-std::u16string WholeNumberForm(double value) {
-  std::u16string out;
-  WholeNumberForm(value, out);
-  return out;
-}
-
 void WholeNumber32Form(double value, std::u16string& out) {
   if (!std::isfinite(value)) return out.clear();
   const double whole = std::trunc(value);
   if (whole > std::numeric_limits<int32_t>::max()) return IntegerText(std::numeric_limits<int32_t>::max(), out);
   if (whole < std::numeric_limits<int32_t>::min()) return IntegerText(std::numeric_limits<int32_t>::min(), out);
   IntegerText(static_cast<int32_t>(whole), out);
-}
-
-std::u16string WholeNumber32Form(double value) {
-  std::u16string out;
-  WholeNumber32Form(value, out);
-  return out;
 }
 
 void CellAsText(const CellValue& cell, std::u16string& out) {

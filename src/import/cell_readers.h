@@ -16,7 +16,6 @@ namespace w2forms::import {
 // The text without the white space (no-break spaces included) at either end, and without
 // any no-break space left inside it. Other inner white space stays.
 void TrimCellText(std::u16string_view text, std::u16string& out);
-std::u16string TrimCellText(std::u16string_view text);
 // True when TrimCellText leaves nothing of the text: it holds only white space.
 bool TrimsToNothing(std::u16string_view text);
 
@@ -26,15 +25,12 @@ bool TrimsToNothing(std::u16string_view text);
 // negative zero and for negatives that round to zero. A NaN or an infinity has no such
 // form and gives the empty string.
 void TwoDecimalForm(double value, std::u16string& out);
-std::u16string TwoDecimalForm(double value);
 // Whole numbers: truncated toward zero to a signed 64-bit integer. A value beyond that
 // range gives the nearest end of it (saturation, never undefined behaviour); a NaN gives
 // the empty string, and so does an infinity.
 void WholeNumberForm(double value, std::u16string& out);
-std::u16string WholeNumberForm(double value);
 // The same with a signed 32-bit integer, for flags.
 void WholeNumber32Form(double value, std::u16string& out);
-std::u16string WholeNumber32Form(double value);
 
 // Each reader takes one cell (Sheet::cell).
 // Text cells only: numbers and booleans give the empty string.

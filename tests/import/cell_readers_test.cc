@@ -26,6 +26,14 @@ Cell Bool(bool v) { return {CellKind::Boolean, 0, {}, v}; }
 Cell NullTxt() { return {CellKind::Text, 0, {}, false}; }
 Cell Typed(CellKind type) { return {type, 0, {}, false}; }
 
+// What a form or trim writes, as a string of its own.
+template <class Writer, class Value>
+std::u16string Written(Writer write, const Value& value) {
+  std::u16string out;
+  write(value, out);
+  return out;
+}
+
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
@@ -42,7 +50,7 @@ TEST(TrimCellText, TrimsWhiteSpaceAndRemovesEveryNoBreakSpace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Utf8(TrimCellText(c.in)), Utf8(c.out));
+    EXPECT_EQ(Utf8(Written(TrimCellText, c.in)), Utf8(c.out));
   }
 }
 
@@ -68,19 +76,20 @@ TEST(TwoDecimalForm, RoundsTheExactBinaryValueToHundredths) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(Utf8(TwoDecimalForm(c.value)), c.text);
+    EXPECT_EQ(Utf8(Written(TwoDecimalForm, c.value)), c.text);
   }
   // Never an exponent, however large: 2^100 exactly, and the largest double's 309 digits.
-  EXPECT_EQ(Utf8(TwoDecimalForm(std::ldexp(1.0, 100))), "1267650600228229401496703205376.00");
-  const std::string largest = Utf8(TwoDecimalForm(-std::numeric_limits<double>::max()));
+  EXPECT_EQ(Utf8(Written(TwoDecimalForm, std::ldexp(1.0, 100))),
+            "1267650600228229401496703205376.00");
+  const std::string largest = Utf8(Written(TwoDecimalForm, -std::numeric_limits<double>::max()));
   EXPECT_EQ(largest.size(), 1 + 309 + 3u);
   EXPECT_EQ(largest.substr(0, 18), "-17976931348623157");
   EXPECT_EQ(largest.substr(largest.size() - 3), ".00");
 }
 
 TEST(TwoDecimalForm, ExactHalvesRoundToEven) {
-  EXPECT_EQ(Utf8(TwoDecimalForm(0.125)), "0.12");
-  EXPECT_EQ(Utf8(TwoDecimalForm(0.375)), "0.38");
+  EXPECT_EQ(Utf8(Written(TwoDecimalForm, 0.125)), "0.12");
+  EXPECT_EQ(Utf8(Written(TwoDecimalForm, 0.375)), "0.38");
 }
 
 // The form is built from the value's binary digits below 2^56 and by to_chars above: both
@@ -111,7 +120,8 @@ TEST(TwoDecimalForm, AgreesWithToCharsEverywhere) {
   }
   for (const double v : values) {
     for (const double signed_ : {v, -v}) {
-      ASSERT_EQ(Utf8(TwoDecimalForm(signed_)), reference(signed_)) << std::hexfloat << signed_;
+      ASSERT_EQ(Utf8(Written(TwoDecimalForm, signed_)), reference(signed_))
+          << std::hexfloat << signed_;
     }
   }
 }
@@ -119,9 +129,9 @@ TEST(TwoDecimalForm, AgreesWithToCharsEverywhere) {
 TEST(NumberForms, NonFiniteValuesGiveNothing) {
   for (const double v : {NaN, Inf, -Inf}) {
     SCOPED_TRACE(v);
-    EXPECT_EQ(TwoDecimalForm(v), u"");
-    EXPECT_EQ(WholeNumberForm(v), u"");
-    EXPECT_EQ(WholeNumber32Form(v), u"");
+    EXPECT_EQ(Written(TwoDecimalForm, v), u"");
+    EXPECT_EQ(Written(WholeNumberForm, v), u"");
+    EXPECT_EQ(Written(WholeNumber32Form, v), u"");
   }
 }
 
@@ -166,7 +176,7 @@ TEST(WholeNumberForm, TruncatesTowardZeroAndSaturates) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(Utf8(WholeNumberForm(c.value)), c.text);
+    EXPECT_EQ(Utf8(Written(WholeNumberForm, c.value)), c.text);
   }
 }
 
@@ -180,7 +190,7 @@ TEST(WholeNumber32Form, TruncatesTowardZeroAndSaturates) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(Utf8(WholeNumber32Form(c.value)), c.text);
+    EXPECT_EQ(Utf8(Written(WholeNumber32Form, c.value)), c.text);
   }
 }
 
