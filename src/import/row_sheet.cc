@@ -24,46 +24,36 @@ void RowSheet::Reset(int row) {
   row_ = row;
 }
 
-void RowSheet::SetNumber(int col, double value) {
-  if (col >= Columns) return;
-  Cell& c = cells_[static_cast<size_t>(col)];
-  c.type = CellKind::Number;
-  c.number = value;
+RowSheet::Cell* RowSheet::Claim(int col, CellKind kind) {
+  if (col >= Columns) return nullptr;
   set_ |= uint64_t{1} << col;
+  Cell& c = cells_[static_cast<size_t>(col)];
+  c.type = kind;
+  return &c;
+}
+
+void RowSheet::SetNumber(int col, double value) {
+  if (Cell* c = Claim(col, CellKind::Number)) c->number = value;
 }
 
 void RowSheet::SetText(int col, std::u16string& text) {
-  if (col >= Columns) return;
-  Cell& c = cells_[static_cast<size_t>(col)];
-  c.type = CellKind::Text;
-  c.text.swap(text);
-  c.text.resize(UpToNul(c.text).size());
-  set_ |= uint64_t{1} << col;
+  if (Cell* c = Claim(col, CellKind::Text)) {
+    c->text.swap(text);
+    c->text.resize(UpToNul(c->text).size());
+  }
 }
 
 void RowSheet::SetSharedText(int col, std::u16string_view text) {
-  if (col >= Columns) return;
-  Cell& c = cells_[static_cast<size_t>(col)];
-  c.type = CellKind::Text;
   // A reader may hand over a shared string decoded into its own scratch buffer, valid only
   // during the call: the row keeps a copy, in a buffer reused from row to row.
-  c.text.assign(UpToNul(text));
-  set_ |= uint64_t{1} << col;
+  if (Cell* c = Claim(col, CellKind::Text)) c->text.assign(UpToNul(text));
 }
 
 void RowSheet::SetBoolean(int col, bool value) {
-  if (col >= Columns) return;
-  Cell& c = cells_[static_cast<size_t>(col)];
-  c.type = CellKind::Boolean;
-  c.boolean = value;
-  set_ |= uint64_t{1} << col;
+  if (Cell* c = Claim(col, CellKind::Boolean)) c->boolean = value;
 }
 
-void RowSheet::SetNoValue(int col) {
-  if (col >= Columns) return;
-  cells_[static_cast<size_t>(col)].type = CellKind::NoValue;
-  set_ |= uint64_t{1} << col;
-}
+void RowSheet::SetNoValue(int col) { Claim(col, CellKind::NoValue); }
 
 const RowSheet::Cell* RowSheet::At(int row, int col) const {
   if (row != row_ || col < 0 || col >= Columns) return nullptr;

@@ -48,6 +48,8 @@ class RowSheet final : public Sheet {
     std::u16string text;
   };
   const Cell* At(int row, int col) const;
+  // Marks the column as holding a cell of that kind; nothing past the columns read.
+  Cell* Claim(int col, CellKind kind);
 
   int row_ = -1;
   std::array<Cell, Columns> cells_;
