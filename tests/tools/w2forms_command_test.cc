@@ -408,6 +408,24 @@ TEST(W2formsCommand, PrintConvertsAWorkbookAndRemovesItsTemporaryFile) {
   EXPECT_TRUE(IsEmptyDir(tmp.path()));
 }
 
+// A name of bytes that are not UTF-8 would reach the library as U+FFFD and the PDF would
+// land under another name while the command reported the one typed.
+TEST(W2formsCommand, PrintRefusesANameTheLibraryCannotTake) {
+  TempDir dir;
+  const std::string odd = (dir / "a").string() + "\xFF";
+  const struct { const char* what; std::vector<std::string> args; } cases[] = {
+      {"--out", {"print", Xlsx, "-o", odd + ".pdf"}},
+      {"--split", {"print", Xlsx, "--split", odd}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = RunCommand(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("is not UTF-8 text"), std::string::npos) << run.err;
+    EXPECT_TRUE(IsEmptyDir(dir.path()));
+  }
+}
+
 TEST(W2formsCommand, PrintRemovesItsTemporaryFileOnFailureToo) {
   TempDir dir, tmp;
   const std::string pdf = (dir / "x.pdf").string();

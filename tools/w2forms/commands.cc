@@ -475,8 +475,8 @@ int RunPdf(std::span<char* const> args) {
   const std::string& input = parsed->operands[0];
   const std::string out = *parsed->Value("out");
   const std::string assets = parsed->Value("assets").value_or(DefaultAssetFolder());
-  if (!Passes(CheckOutputPath(out)) || !Passes(CheckNotAnInput(out, {input})) ||
-      !Passes(CheckAssetFolder(assets))) {
+  if (!Passes(CheckOutputPath(out)) || !Passes(CheckLibraryCanName(out)) ||
+      !Passes(CheckNotAnInput(out, {input})) || !Passes(CheckAssetFolder(assets))) {
     return ExitFailure;
   }
   std::string error;
@@ -524,6 +524,8 @@ int RunPrint(std::span<char* const> args) {
   const std::string assets = parsed->Value("assets").value_or(DefaultAssetFolder());
   const bool toStdout = out && *out == "-";
   if (!Passes(CheckWorkbookPath(book)) || (out && !Passes(CheckOutputPath(*out))) ||
+      (out && !Passes(CheckLibraryCanName(*out))) ||
+      (split && !Passes(CheckLibraryCanName(*split))) ||
       (out && !Passes(CheckNotAnInput(*out, {book}))) || !Passes(CheckAssetFolder(assets))) {
     return ExitFailure;
   }

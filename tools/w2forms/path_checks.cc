@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "os.h"
+#include "text_convert.h"
 #include "utf8_path.h"
 
 namespace w2cli {
@@ -42,6 +43,11 @@ std::optional<std::string> CheckWorkbookPath(const std::string& book) {
     case FileKind::Other: return "cannot open the workbook '" + book + "': it is not a regular file.";
   }
   return std::nullopt;
+}
+
+std::optional<std::string> CheckLibraryCanName(const std::string& path) {
+  if (path == "-" || Utf16ToUtf8(Utf8ToUtf16(path)) == path) return std::nullopt;
+  return "cannot write '" + path + "': its name is not UTF-8 text, which the library cannot take.";
 }
 
 std::optional<std::string> CheckOutputPath(const std::string& out) {

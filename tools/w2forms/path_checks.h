@@ -18,6 +18,10 @@ std::optional<std::string> CheckWorkbookPath(const std::string& book);
 // "-" (standard output) always passes.
 std::optional<std::string> CheckOutputPath(const std::string& out);
 
+// A path the library is to write: it takes paths as UTF-16, so a name that is not UTF-8
+// text would reach it altered and the file would land under another name. "-" passes.
+std::optional<std::string> CheckLibraryCanName(const std::string& path);
+
 // The output must not be one of the inputs, however either is spelt.
 std::optional<std::string> CheckNotAnInput(const std::string& out, const std::vector<std::string>& inputs);
 
