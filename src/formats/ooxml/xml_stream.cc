@@ -5,6 +5,9 @@
 #include <expat.h>
 
 #include <cstring>
+#include <optional>
+
+#include "formats/ooxml/read_ahead.h"
 
 namespace w2forms::formats::ooxml {
 namespace {
@@ -12,6 +15,9 @@ namespace {
 // Large enough that the per-call overhead of expat and minizip vanishes, small enough to
 // stay in cache.
 constexpr int kChunkBytes = 128 * 1024;
+// A part this large (a worksheet of some thousands of rows) inflates on a second thread
+// beside its parse; a smaller one is parsed before the thread would have started.
+constexpr uint64_t kReadAheadBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -79,6 +85,13 @@ std::optional<XlsxError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
                                       XmlHandler& handler) {
   auto reader = zip.Open(entry);
   if (!reader) return reader.error();
+  // Declared after the reader, so that the thread has ended before the reader closes.
+  std::optional<ReadAhead> ahead;
+  if (entry.size >= kReadAheadBytes) {
+    PartReader* part = &reader.value();
+    ahead.emplace([part](char* buffer, size_t capacity) { return part->Read(buffer, capacity); },
+                  kChunkBytes);
+  }
 
   struct ParserFree {
     void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
@@ -97,6 +110,7 @@ std::optional<XlsxError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
 
   // A stopped handler names the part it failed in, unless it already named one.
   auto failure = [&](XlsxError e) {
+    if (ahead) ahead->Stop();
     XmlStreamAccess::SetParser(handler, nullptr, nullptr);
     if (e.part.empty() && e.code != XlsxErrorCode::TooLarge && e.code != XlsxErrorCode::OutOfMemory)
       e.part = entry.name;
@@ -105,7 +119,8 @@ std::optional<XlsxError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
   for (;;) {
     void* buffer = XML_GetBuffer(p, kChunkBytes);
     if (!buffer) return failure(MakeXlsxError(XlsxErrorCode::OutOfMemory));
-    const long n = reader->Read(static_cast<char*>(buffer), kChunkBytes);
+    char* into = static_cast<char*>(buffer);
+    const long n = ahead ? ahead->Read(into) : reader->Read(into, kChunkBytes);
     if (n < 0) return failure(reader->error());
     const bool last = n == 0;
     if (XML_ParseBuffer(p, static_cast<int>(n), last) != XML_STATUS_OK) {
@@ -115,6 +130,7 @@ std::optional<XlsxError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
     }
     if (last) break;
   }
+  if (ahead) ahead->Stop();
   XmlStreamAccess::SetParser(handler, nullptr, nullptr);
   if (handler.stopped()) return failure(*handler.stopped());
   return reader->Finish();

@@ -387,6 +387,40 @@ TEST(XlsxReader, APartThatInflatesPastItsDeclaredSizeIsDamaged) {
   EXPECT_EQ(book.ReadMessage(), kDamagedSheet);
 }
 
+TEST(XlsxReader, ALargeSheetReadsTheSameBesideItsInflatingThread) {
+  // About 2 MB of rows: a sheet this size inflates on a second thread while it is parsed.
+  constexpr int kRows = 40000;
+  std::string rows;
+  for (int i = 1; i <= kRows; ++i) {
+    const std::string n = std::to_string(i);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c></row>";
+  }
+  const Parts parts = MinimalWorkbook(rows);
+  const std::string sheet = parts.at(kSheet);
+  ASSERT_GT(sheet.size(), 1600000u);
+
+  Opened whole(parts);
+  ASSERT_EQ(whole.ReadMessage(), "read");
+  EXPECT_EQ(whole.cells.rowExtent(), static_cast<uint32_t>(kRows));
+  EXPECT_EQ(Describe(whole.cells, 0, 0), "number 1");
+  EXPECT_EQ(Describe(whole.cells, kRows - 1, 0), "number 40000");
+
+  // The parse stopping early ends the thread that is reading ahead of it.
+  XlsxLimits fewCells;
+  fewCells.cells = 1000;
+  EXPECT_EQ(Opened(parts, fewCells).ReadMessage(), kTooLarge);
+
+  Parts cut = parts;
+  cut[kSheet] = sheet.substr(0, sheet.size() - 20);
+  EXPECT_EQ(Opened(cut).ReadMessage(), kDamagedSheet);
+
+  // A header that claims less than the part inflates to, but still a large part.
+  Parts others = parts;
+  others.erase(kSheet);
+  const RawPart liar{kSheet, sheet, sheet.size() - 100000};
+  EXPECT_EQ(Opened(BuildZip(others, &liar)).ReadMessage(), kDamagedSheet);
+}
+
 TEST(XlsxReader, CapsOnPartSizeTotalSizeCellsAndSharedStrings) {
   std::string rows;
   for (int i = 1; i <= 400; ++i) rows += "<row r=\"" + std::to_string(i) + "\"/>";

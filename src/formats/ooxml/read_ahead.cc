@@ -1,0 +1,91 @@
+// The chunks pass through a ring of slots: the thread fills the free ones in turn, the
+// consumer copies them out in the same turn and frees them.
+#include "formats/ooxml/read_ahead.h"
+
+#include <cstring>
+#include <new>
+#include <system_error>
+
+namespace w2forms::formats::ooxml {
+
+ReadAhead::ReadAhead(Source source, size_t chunkBytes)
+    : source_(std::move(source)), chunkBytes_(chunkBytes) {
+  try {
+    // Left unset: every byte is written by the source before it is read.
+    for (Slot& s : slots_) s.bytes.reset(new char[chunkBytes]);
+    thread_ = std::thread(&ReadAhead::Run, this);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::system_error&) {  // no thread to be had: the caller inflates in turn
+  }
+  threaded_ = thread_.joinable();
+  if (!threaded_) {
+    for (Slot& s : slots_) s.bytes.reset();
+  }
+}
+
+ReadAhead::~ReadAhead() { Stop(); }
+
+void ReadAhead::Stop() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  freedOne_.notify_one();
+  thread_.join();
+}
+
+void ReadAhead::Run() {
+  int write = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      freedOne_.wait(lock, [this] { return stopping_ || filled_ < kSlots; });
+      if (stopping_) return;
+    }
+    Slot& slot = slots_[write];
+    slot.length = source_(slot.bytes.get(), chunkBytes_);
+    const bool end = slot.length <= 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++filled_;
+    }
+    filledOne_.notify_one();
+    if (end) return;
+    write = (write + 1) % kSlots;
+  }
+}
+
+long ReadAhead::Read(char* buffer) {
+  if (ended_) return last_;
+  if (!threaded_) {
+    const long n = source_(buffer, chunkBytes_);
+    if (n <= 0) {
+      ended_ = true;
+      last_ = n;
+    }
+    return n;
+  }
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    filledOne_.wait(lock, [this] { return filled_ > 0; });
+  }
+  // The thread leaves a filled slot alone until it is freed below.
+  const Slot& slot = slots_[nextRead_];
+  const long n = slot.length;
+  if (n > 0) {
+    std::memcpy(buffer, slot.bytes.get(), static_cast<size_t>(n));
+  } else {
+    ended_ = true;
+    last_ = n;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --filled_;
+  }
+  freedOne_.notify_one();
+  nextRead_ = (nextRead_ + 1) % kSlots;
+  return n;
+}
+
+}  // namespace w2forms::formats::ooxml

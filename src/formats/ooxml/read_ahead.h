@@ -1,0 +1,65 @@
+// Inflating a large part on a second thread, a few chunks ahead of its parse, so that
+// inflate and the XML tokeniser run side by side instead of taking turns.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace w2forms::formats::ooxml {
+
+// Reads a source of chunks ahead of its consumer. The source answers as PartReader::Read
+// does: a count of bytes, 0 at the end, -1 on a failure. Read gives the same answers in the
+// same order, each chunk's bytes unchanged; after the 0 or -1 it gives that again without
+// asking the source. While the thread runs only it calls the source, and once Stop has
+// returned nothing does, so the source's state may then be read by the caller. The source
+// must not throw.
+class ReadAhead {
+ public:
+  using Source = std::function<long(char* buffer, size_t capacity)>;
+
+  // Every call of the source asks for chunkBytes. When no thread can be started (or its
+  // chunks cannot be allocated) Read calls the source itself, one chunk at a time.
+  ReadAhead(Source source, size_t chunkBytes);
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+  ~ReadAhead();
+
+  // The source's next answer, its bytes copied into buffer, which holds chunkBytes.
+  long Read(char* buffer);
+  // Ends the thread, which at most finishes the chunk it is inflating.
+  void Stop();
+
+  bool threaded() const { return threaded_; }
+
+ private:
+  // Two chunks ahead keep inflate busy through the parse's uneven pace (a row of long texts
+  // parses slower than a row of numbers) for 256 KiB more memory.
+  static constexpr int kSlots = 3;
+  struct Slot {
+    std::unique_ptr<char[]> bytes;
+    long length = 0;
+  };
+
+  void Run();
+
+  Source source_;
+  size_t chunkBytes_;
+  bool threaded_ = false;
+  Slot slots_[kSlots];
+  std::mutex mutex_;
+  std::condition_variable filledOne_;  // the consumer waits on it
+  std::condition_variable freedOne_;   // the thread waits on it
+  int filled_ = 0;         // slots holding an answer not yet read
+  bool stopping_ = false;  // the thread is to end
+  // The consumer's own.
+  int nextRead_ = 0;       // the slot Read takes next
+  bool ended_ = false;     // the source gave its 0 or -1...
+  long last_ = 0;          // ...which Read then repeats
+  std::thread thread_;
+};
+
+}  // namespace w2forms::formats::ooxml
