@@ -4,7 +4,9 @@
  *   measure OUTPUT_FILE PROGRAM [ARG...]
  *
  * The child's standard output and error go to OUTPUT_FILE ("-" keeps them on the terminal).
- * One line goes to standard output: "<wall seconds> <peak RSS kilobytes> <exit status>".
+ * One line goes to standard output:
+ * "<wall seconds> <peak RSS kilobytes> <exit status> <CPU seconds, user and system>".
+ * The CPU time tells a program that works on several threads from one that waits less.
  * posix_spawn starts the child without copying this process's memory, so the peak is the
  * child's own and not that of a fork of the runner. */
 #define _GNU_SOURCE
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
   }
   const double wall = Now() - start;
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  printf("%.6f %ld %d\n", wall, usage.ru_maxrss, code);
+  const double cpu = (double)usage.ru_utime.tv_sec + (double)usage.ru_utime.tv_usec / 1e6 +
+                     (double)usage.ru_stime.tv_sec + (double)usage.ru_stime.tv_usec / 1e6;
+  printf("%.6f %ld %d %.6f\n", wall, usage.ru_maxrss, code, cpu);
   return 0;
 }

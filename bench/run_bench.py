@@ -9,8 +9,9 @@ WORK_DIR keeps the generated workbooks, packed records and draw lists between ru
 
 Timing jobs run every contender of a job once per round, in an order that turns round each
 round (A B C, then C B A, ...), so that a slow spell of a shared machine falls on all of them.
-A ratio is the median over the rounds of ours divided by the other's time in the same round.
-Memory is the peak resident set of the whole process (ru_maxrss of the child), the median
+A ratio is the median over the rounds of ours divided by the other's time in the same round;
+times are wall-clock, and the CPU time (user and system, the median) stands beside them for
+a program that uses more than one thread. Memory is the peak resident set of the whole process (ru_maxrss of the child), the median
 over the rounds.
 """
 import argparse
@@ -77,14 +78,14 @@ class Bench:
         log = os.path.join(self.out, "last-run.log")
         line = subprocess.run([self.tool("measure"), log] + argv, check=True,
                               capture_output=True, text=True).stdout.split()
-        wall, rss_kb, status = float(line[0]), int(line[1]), int(line[2])
+        wall, rss_kb, status, cpu = float(line[0]), int(line[1]), int(line[2]), float(line[3])
         if status != 0:
             with open(log) as f:
                 sys.exit("benchmark run failed (%d): %s\n%s" % (status, " ".join(argv), f.read()))
-        return wall, rss_kb / 1024.0
+        return wall, rss_kb / 1024.0, cpu
 
     def rounds(self, contenders, runs, peer_runs):
-        """contenders: [(name, role, argv)]; returns {name: [(wall, rss)]}."""
+        """contenders: [(name, role, argv)]; returns {name: [(wall, rss, cpu)]}."""
         results = {name: [] for name, _, _ in contenders}
         for r in range(runs):
             order = contenders if r % 2 == 0 else contenders[::-1]
@@ -147,13 +148,15 @@ def main():
     rows = []  # CSV rows
 
     def add(job, name, role, runs, unit, count, ratio_to, ratio_value=None):
-        walls = [w for w, _ in runs]
-        rsss = [m for _, m in runs]
+        walls = [w for w, _, _ in runs]
+        rsss = [m for _, m, _ in runs]
+        cpus = [c for _, _, c in runs]
         med = median(walls)
         rows.append({
             "job": job, "program": name, "role": role, "runs": len(runs),
             "median_s": round(med, 4), "min_s": round(min(walls), 4) if walls else "",
             "max_s": round(max(walls), 4) if walls else "",
+            "cpu_s": round(median(cpus), 4),
             "throughput": round(count / med) if med == med and med > 0 else "",
             "unit": unit,
             "ours_ratio": "" if ratio_value is None else round(ratio_value, 3),
@@ -213,7 +216,7 @@ def main():
         contenders.append(("inflate+expat (namespaces, empty handlers)", "floor",
                            [T("floor_xlsx_expat"), xlsx[n]]))
         res = b.rounds(contenders, memory_runs, 0)
-        memory[("xlsx", n)] = {k: median([m for _, m in v]) for k, v in res.items()}
+        memory[("xlsx", n)] = {k: median([m for _, m, _ in v]) for k, v in res.items()}
         ours = res[contenders[0][0]]
         for name, role, _ in contenders:
             add(job, name, role, res[name], "cells/s", n * 60,
@@ -228,7 +231,7 @@ def main():
             ("bare libHaru", "floor", [T("floor_pdf_haru"), draw[n], b.assets,
                                        os.path.join(out, "floor_mem.pdf")]),
         ], memory_runs, 0)
-        memory[("pdf", n)] = {k: median([m for _, m in v]) for k, v in res.items()}
+        memory[("pdf", n)] = {k: median([m for _, m, _ in v]) for k, v in res.items()}
         ours = res["w2forms"]
         for name, runs in res.items():
             add(job, name, "ours" if name == "w2forms" else "floor", runs, "pages/s", 2 * n,
@@ -252,12 +255,13 @@ def main():
             return ""
         return ("%.2f M %s" % (v / 1e6, unit)) if v >= 1e5 else ("{:,} {}".format(v, unit))
 
-    header = ("job", "program", "runs", "median s", "throughput", "ours / this", "peak MB")
+    header = ("job", "program", "runs", "median s", "CPU s", "throughput", "ours / this", "peak MB")
     table = [header]
     last_job = None
     for r in rows:
         table.append((r["job"] if r["job"] != last_job else "", r["program"], str(r["runs"]),
-                      "%.3f" % r["median_s"], fmt_rate(r["throughput"], r["unit"]),
+                      "%.3f" % r["median_s"], "%.3f" % r["cpu_s"],
+                      fmt_rate(r["throughput"], r["unit"]),
                       "" if r["ours_ratio"] == "" else "%.2f x" % r["ours_ratio"],
                       "%.1f" % r["peak_rss_mb"]))
         last_job = r["job"]
@@ -320,11 +324,12 @@ def main():
         print("  %-4s %-86s %8.2f (limit %.2f)" % ("met" if value <= limit else "NOT", text,
                                                   value, limit))
         rows.append({"job": "target", "program": text, "role": "check", "runs": "",
-                     "median_s": "", "min_s": "", "max_s": "", "throughput": round(value, 3),
+                     "median_s": "", "min_s": "", "max_s": "", "cpu_s": "",
+                     "throughput": round(value, 3),
                      "unit": "limit %.3f" % limit, "ours_ratio": "met" if value <= limit else "not met",
                      "ratio_to": "", "peak_rss_mb": ""})
     rows.append({"job": "machine", "program": machine(), "role": stamp, "runs": "",
-                 "median_s": "", "min_s": "", "max_s": "", "throughput": "", "unit": "",
+                 "median_s": "", "min_s": "", "max_s": "", "cpu_s": "", "throughput": "", "unit": "",
                  "ours_ratio": "", "ratio_to": "", "peak_rss_mb": ""})
 
     csv_path = args.csv or os.path.join(b.work, "bench-results.csv")

@@ -10,7 +10,9 @@
  *
  * Threads: the functions keep no state between calls and share nothing with one another,
  * so calls on different threads at the same time are safe, as long as they do not write the
- * same output file or message buffer. Each call does its work on the caller's thread.
+ * same output file or message buffer. Each call does its work on the caller's thread,
+ * except that an import of a large .xlsx worksheet inflates it on a second thread beside
+ * the parse; the call starts that thread and has ended it before it returns.
  *
  * Workbook files: an .xls workbook is mapped into memory while a call reads it. Windows
  * keeps other programs from cutting the file short meanwhile; on POSIX systems a program

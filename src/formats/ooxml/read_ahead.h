@@ -36,8 +36,8 @@ class ReadAhead {
   bool threaded() const { return threaded_; }
 
  private:
-  // Two chunks ahead keep inflate busy through the parse's uneven pace (a row of long texts
-  // parses slower than a row of numbers) for 256 KiB more memory.
+  // Three chunks ahead keep inflate busy through the parse's uneven pace (a row of long
+  // texts parses slower than a row of numbers) for 384 KiB more memory.
   static constexpr int kSlots = 3;
   struct Slot {
     std::unique_ptr<char[]> bytes;
