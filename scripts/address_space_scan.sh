@@ -14,16 +14,18 @@ cd "$(dirname "$0")/.."
 build=${1:-build-scan}
 from=${W2_SCAN_FROM_KB:-10240} to=${W2_SCAN_TO_KB:-163840} step=${W2_SCAN_STEP_KB:-256}
 probe=$build/address_space_probe
-if [[ ! -x $probe ]]; then
+if [[ ! -x $probe || ! -x $build/large_book ]]; then
   scripts/deps.sh
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW2FORMS_SANITIZE=OFF >/dev/null
-  cmake --build "$build" -j"${W2FORMS_JOBS:-$(nproc)}" --target address_space_probe
+  cmake --build "$build" -j"${W2FORMS_JOBS:-$(nproc)}" --target address_space_probe large_book
 fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The records of the example workbook, as the host would hand them back.
 "$probe" import examples/employees.xlsx "$work/records.packed" >/dev/null
+# A sheet of some 4 MB, which the import inflates on a second thread when one can be had.
+"$build/large_book" "$work/large.xlsx" 40000
 
 failures=0
 scan() {  # name, then the probe's arguments
@@ -67,6 +69,7 @@ scan pdf pdf "$work/out.pdf" "$PWD/assets" "$work/records.packed"
 step=1024 to=$((to < 65536 ? to : 65536)) scan pdf500 pdf "$work/out.pdf" "$PWD/assets" "$work/many.packed"
 scan xlsx import examples/employees.xlsx "$work/out.packed"
 scan xls import examples/employees.xls "$work/out.packed"
+step=1024 scan large import "$work/large.xlsx" "$work/out.packed"
 
 if ((failures)); then
   echo "address-space scan: $failures runs ended in a signal or without a sentence" >&2

@@ -15,8 +15,9 @@ ReadAhead::ReadAhead(Source source, size_t chunkBytes)
     for (Slot& s : slots_) s.bytes.reset(new char[chunkBytes]);
     thread_ = std::thread(&ReadAhead::Run, this);
   } catch (const std::bad_alloc&) {
-  } catch (const std::system_error&) {  // no thread to be had: the caller inflates in turn
+  } catch (const std::system_error&) {
   }
+  // Without its chunks or its thread, Read inflates in the caller's turn as before.
   threaded_ = thread_.joinable();
   if (!threaded_) {
     for (Slot& s : slots_) s.bytes.reset();
