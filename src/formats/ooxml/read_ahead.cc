@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <system_error>
+#include <utility>
 
 namespace w2forms::formats::ooxml {
 
@@ -45,7 +46,12 @@ void ReadAhead::Run() {
       if (stopping_) return;
     }
     Slot& slot = slots_[write];
-    slot.length = source_(slot.bytes.get(), chunkBytes_);
+    try {
+      slot.length = source_(slot.bytes.get(), chunkBytes_);
+    } catch (...) {  // an exception must not end the process from this thread
+      thrown_ = std::current_exception();
+      slot.length = -1;
+    }
     const bool end = slot.length <= 0;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -86,6 +92,8 @@ long ReadAhead::Read(char* buffer) {
   }
   freedOne_.notify_one();
   nextRead_ = (nextRead_ + 1) % kSlots;
+  // The thread set it before it gave its last answer, and has stopped since.
+  if (ended_ && thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));
   return n;
 }
 

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,8 +16,9 @@ namespace w2forms::formats::ooxml {
 // does: a count of bytes, 0 at the end, -1 on a failure. Read gives the same answers in the
 // same order, each chunk's bytes unchanged; after the 0 or -1 it gives that again without
 // asking the source. While the thread runs only it calls the source, and once Stop has
-// returned nothing does, so the source's state may then be read by the caller. The source
-// must not throw.
+// returned nothing does, so the source's state may then be read by the caller. What the
+// source throws on the thread (std::bad_alloc, when a failure's message cannot be stored)
+// is thrown by Read in its turn, as it would have been without the thread.
 class ReadAhead {
  public:
   using Source = std::function<long(char* buffer, size_t capacity)>;
@@ -55,6 +57,7 @@ class ReadAhead {
   std::condition_variable freedOne_;   // the thread waits on it
   int filled_ = 0;         // slots holding an answer not yet read
   bool stopping_ = false;  // the thread is to end
+  std::exception_ptr thrown_;  // what the source threw, in place of its last answer
   // The consumer's own.
   int nextRead_ = 0;       // the slot Read takes next
   bool ended_ = false;     // the source gave its 0 or -1...

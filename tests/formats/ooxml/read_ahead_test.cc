@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,20 @@ TEST(ReadAhead, GivesEveryAnswerOfTheSourceInOrderAndRepeatsItsEnd) {
     ahead.Stop();
     EXPECT_EQ(source.calls, 41);  // the end was asked for once
   }
+}
+
+TEST(ReadAhead, WhatTheSourceThrowsOnTheThreadIsThrownByRead) {
+  CountingSource source{3, 0};
+  ReadAhead ahead(
+      [&](char* b, size_t n) -> long {
+        if (source.calls == 3) throw std::bad_alloc();
+        return source(b, n);
+      },
+      kChunk);
+  std::vector<char> buffer(kChunk);
+  for (long n = 1; n <= 3; ++n) ASSERT_EQ(ahead.Read(buffer.data()), n);
+  EXPECT_THROW(ahead.Read(buffer.data()), std::bad_alloc);
+  EXPECT_EQ(ahead.Read(buffer.data()), -1);  // a failure from then on, thrown once
 }
 
 TEST(ReadAhead, StoppingEarlyLeavesTheRestOfTheSourceUnread) {
