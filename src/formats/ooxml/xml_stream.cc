@@ -110,7 +110,6 @@ std::optional<XlsxError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
 
   // A stopped handler names the part it failed in, unless it already named one.
   auto failure = [&](XlsxError e) {
-    if (ahead) ahead->Stop();
     XmlStreamAccess::SetParser(handler, nullptr, nullptr);
     if (e.part.empty() && e.code != XlsxErrorCode::TooLarge && e.code != XlsxErrorCode::OutOfMemory)
       e.part = entry.name;
@@ -130,9 +129,9 @@ std::optional<XlsxError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
     }
     if (last) break;
   }
-  if (ahead) ahead->Stop();
   XmlStreamAccess::SetParser(handler, nullptr, nullptr);
   if (handler.stopped()) return failure(*handler.stopped());
+  if (ahead) ahead->Stop();  // the reader is the parse's alone again
   return reader->Finish();
 }
 
