@@ -4,6 +4,7 @@
 # Fails, naming each offender, on an include or a link that points up:
 #
 #   boundary/                    every export; the only room that knows the host
+#   rules/                       the form's rules, over the copy's fitting and the import
 #   pdf/   import/               never include or link each other, nor boundary/
 #   record/
 #   platform/                    the operating system's seam; posix/ and windows/ behind it
@@ -50,8 +51,10 @@ function(room_of path out_room out_rank)
     set(rank 4)
   elseif(top MATCHES "^(pdf|import)$")
     set(rank 5)
-  elseif(top STREQUAL "boundary")
+  elseif(top STREQUAL "rules")
     set(rank 6)
+  elseif(top STREQUAL "boundary")
+    set(rank 7)
   else()
     set(rank -1)
   endif()

@@ -35,8 +35,8 @@ namespace {
 // replaces the file at the path only when Finish commits it whole.
 class RowExport final : public RowConsumer {
  public:
-  RowExport(std::u16string_view outFilePath, uint64_t maxFileBytes)
-      : path_(outFilePath), maxFileBytes_(maxFileBytes) {}
+  RowExport(std::u16string_view outFilePath, uint64_t maxFileBytes, RowObserver* observer = nullptr)
+      : path_(outFilePath), maxFileBytes_(maxFileBytes), observer_(observer) {}
 
   // Creates the file now; false when it cannot be.
   bool Create() {
@@ -53,6 +53,7 @@ class RowExport final : public RowConsumer {
 
   bool Row(const Sheet& sheet, int row) override {
     if (!Create()) return false;
+    if (observer_ && !observer_->Row(sheet, row)) return false;
     if (row == 0) return true;  // the column headings
     blanks_ += row - next_;
     next_ = row + 1;
@@ -72,6 +73,7 @@ class RowExport final : public RowConsumer {
     // A file cut short must never pass for the whole import, since the host would print
     // W-2s from it: the writer is dropped uncommitted, which leaves the old file as it was.
     if (added_ == PackedAdd::TooLarge) return {{}, ImportError{ImportErrorCode::OutputTooLarge}};
+    if (observer_ && !observer_->Commit()) return {{writer_->recordCount(), blanks_}, std::nullopt};
     if (const auto failure = writer_->Commit()) {
       return {{}, ImportError{ImportErrorCode::OutputNotWritten, std::nullopt, *failure}};
     }
@@ -83,6 +85,7 @@ class RowExport final : public RowConsumer {
  private:
   std::u16string_view path_;
   uint64_t maxFileBytes_;
+  RowObserver* observer_;
   std::optional<PackedFileWriter> writer_;
   W2Record record_;  // each row's fields, in buffers kept from row to row
   int32_t blanks_ = 0;
@@ -96,8 +99,9 @@ class RowExport final : public RowConsumer {
 // then gives the same refusals in the same order as ever). The streaming writer is dropped,
 // uncommitted, before a whole read makes the file afresh.
 std::optional<ImportOutcome> StreamSheetToPackedFile(Workbook& book, int32_t sheetIndex,
-                                                     std::u16string_view outFilePath) {
-  RowExport rows(outFilePath, MaxPackedFileBytes);
+                                                     std::u16string_view outFilePath,
+                                                     RowObserver* observer) {
+  RowExport rows(outFilePath, MaxPackedFileBytes, observer);
   const auto streamed = book.streamSheet(sheetIndex, rows);
   if (!streamed) return ImportOutcome{{}, streamed.error()};
   switch (streamed.value()) {
@@ -115,14 +119,36 @@ std::optional<ImportOutcome> StreamSheetToPackedFile(Workbook& book, int32_t she
 }  // namespace
 
 ImportOutcome ExportSheetToPackedFile(const Sheet& sheet, std::u16string_view outFilePath,
-                                      uint64_t maxFileBytes) {
-  RowExport rows(outFilePath, maxFileBytes);
+                                      uint64_t maxFileBytes, RowObserver* observer) {
+  RowExport rows(outFilePath, maxFileBytes, observer);
   if (!rows.Create()) return {{}, ImportError{ImportErrorCode::OutputNotCreated}};
-  // Row 0 holds the column headings. A blank row is counted and never ends the scan.
+  // Row 0 holds the column headings, which only an observer reads. A blank row is counted
+  // and never ends the scan.
   const int rowExtent = sheet.lastRow();
-  for (int row = 1; row < rowExtent && rows.Row(sheet, row); ++row) {
+  for (int row = observer ? 0 : 1; row < rowExtent && rows.Row(sheet, row); ++row) {
   }
   return rows.Finish();
+}
+
+namespace {
+
+ImportOutcome ImportOpened(Workbook& book, int32_t sheetIndex, std::u16string_view outFilePath,
+                           RowObserver* observer) {
+  if (auto streamed = StreamSheetToPackedFile(book, sheetIndex, outFilePath, observer)) {
+    return *streamed;
+  }
+  const auto sheet = book.sheet(sheetIndex);
+  if (!sheet) return {{}, sheet.error()};
+  if (observer) observer->Restart();
+  return ExportSheetToPackedFile(*sheet.value(), outFilePath, MaxPackedFileBytes, observer);
+}
+
+}  // namespace
+
+ImportOutcome ImportToPackedFile(Workbook& book, int32_t sheetIndex, std::u16string_view outFilePath,
+                                 RowObserver& observer) {
+  if (outFilePath.empty()) return {{}, ImportError{ImportErrorCode::NoOutputPath}};
+  return ImportOpened(book, sheetIndex, outFilePath, &observer);
 }
 
 ImportOutcome ImportToPackedFile(const char16_t* workbookPath, int32_t sheetIndex,
@@ -132,12 +158,7 @@ ImportOutcome ImportToPackedFile(const char16_t* workbookPath, int32_t sheetInde
   }
   auto book = OpenWorkbook(workbookPath);
   if (!book) return {{}, book.error()};
-  if (auto streamed = StreamSheetToPackedFile(book.value(), sheetIndex, outFilePath)) {
-    return *streamed;
-  }
-  const auto sheet = book->sheet(sheetIndex);
-  if (!sheet) return {{}, sheet.error()};
-  return ExportSheetToPackedFile(*sheet.value(), outFilePath);
+  return ImportOpened(book.value(), sheetIndex, outFilePath, nullptr);
 }
 
 }  // namespace w2forms::import
