@@ -42,6 +42,10 @@ std::string Columns(int first, int last) {
   return "columns " + ColumnLetters(first) + " to " + ColumnLetters(last);
 }
 std::string Holds(int first, int last) { return first == last ? " holds" : " hold"; }
+// "U" or "U to BH".
+std::string Letters(int first, int last) {
+  return first == last ? ColumnLetters(first) : ColumnLetters(first) + " to " + ColumnLetters(last);
+}
 
 // The longest chain of matches increasing in both columns; matches come sorted by row.
 std::vector<Match> LongestChain(const std::vector<Match>& matches) {
@@ -200,7 +204,7 @@ HeadingVerdict CheckHeadings(const std::vector<std::u16string>& headings, const 
       while (end + 1 < chain.size() && chain[end + 1].row - chain[end + 1].ref == d) ++end;
       const int refEnd = end + 1 == chain.size() ? std::max(chain[end].ref, required - 1) : chain[end].ref;
       const std::string moved = Columns(m.row, refEnd + d) + Holds(m.row, refEnd + d) +
-                                " what the reference puts in " + Columns(m.ref, refEnd);
+                                " what the reference puts in " + Letters(m.ref, refEnd);
       if (d > offset) {
         const int first = last.row + 1, count = d - offset;
         std::string which = Columns(first, first + count - 1);
