@@ -1,19 +1,24 @@
-// The adapter over the import's workbook, cell readers and row mapping.
+// The adapter over the library's workbook, import and rules.
 #include "sheet_rows.h"
 
 #include <new>
 
 #include "boundary/import_messages.h"
-#include "import/cell_readers.h"
+#include "import/input_kind.h"
 #include "import/open_workbook.h"
 #include "import/packed_file_export.h"
-#include "import/row_to_record.h"
 #include "import/workbook.h"
+#include "platform/files.h"
+#include "rules/packed_check.h"
+#include "rules/problems_file.h"
+#include "rules/reference_columns.h"
+#include "rules/worksheet_check.h"
 #include "text_convert.h"
 
 namespace w2cli {
 
 namespace import = w2forms::import;
+namespace rules = w2forms::rules;
 
 struct SheetReader::Book {
   import::Workbook workbook;
@@ -22,10 +27,104 @@ struct SheetReader::Book {
 namespace {
 
 constexpr const char* OutOfMemory = "there is not enough memory to read the workbook.";
+// The first bytes tell a file's kind.
+constexpr size_t KindBytes = 4096;
 
-Fields ToFields(const w2forms::W2Record& record) { return Fields(record.begin(), record.end()); }
+Finding ToFinding(const rules::Problem& p, int row) {
+  Finding f;
+  f.error = p.severity == rules::Severity::Error;
+  f.code = std::string(rules::RuleCodeText(p.code));
+  f.row = row;
+  f.column = p.column;
+  const auto columns = rules::ReferenceColumns();
+  if (p.column >= 0 && static_cast<size_t>(p.column) < columns.size()) {
+    const rules::ReferenceColumn& c = columns[static_cast<size_t>(p.column)];
+    f.letters = rules::ColumnLetters(p.column);
+    f.heading = std::string(c.heading);
+    f.box = std::string(c.box);
+    f.field = std::string(c.field);
+  }
+  f.value = p.value;
+  f.problem = p.problem;
+  f.expected = p.expected;
+  f.line = rules::ProblemLine(p, row);
+  return f;
+}
+
+// The rules' problems to the command's sink, counted.
+class ToSink final : public rules::RestartableSink {
+ public:
+  explicit ToSink(FindingSink& sink) : sink_(sink) {}
+  void Add(const rules::Problem& p, int row) override { sink_.Add(ToFinding(p, row)); }
+  void Restart() override { sink_.Restart(); }
+
+ private:
+  FindingSink& sink_;
+};
+
+CheckCounts Counts(const rules::CheckSummary& s) {
+  return {s.records, s.blankRows, s.tally.errors, s.tally.warnings};
+}
+
+// The check riding along the import, deciding at the end whether the file is put in place.
+class CheckedImport final : public import::RowObserver {
+ public:
+  CheckedImport(rules::RestartableSink& sink, std::vector<int>* rows, bool allowErrors)
+      : checker_(sink, rows), allowErrors_(allowErrors) {}
+  bool Row(const import::Sheet& sheet, int row) override { return checker_.Row(sheet, row); }
+  void Restart() override { checker_.Restart(); }
+  bool Commit() override {
+    summary_ = checker_.Finish();
+    return summary_.tally.errors == 0 || allowErrors_;
+  }
+  const rules::CheckSummary& summary() const { return summary_; }
+
+ private:
+  rules::WorksheetChecker checker_;
+  bool allowErrors_;
+  rules::CheckSummary summary_;
+};
 
 }  // namespace
+
+std::vector<ReferenceColumn> ReferenceLayout() {
+  std::vector<ReferenceColumn> out;
+  int i = 0;
+  for (const rules::ReferenceColumn& c : rules::ReferenceColumns()) {
+    out.push_back({rules::ColumnLetters(i++), std::string(c.heading), std::string(c.box),
+                   std::string(c.example), c.kind == rules::ValueKind::Amount});
+  }
+  return out;
+}
+
+InputKind KindOfInput(const std::string& path, std::string* refusal) {
+  if (path == "-") return InputKind::Packed;
+  // Only the first bytes are read. A file that cannot be read is left to the reading that
+  // follows, which says what is wrong with it.
+  auto file = w2forms::platform::InputFile::Open(Utf8ToUtf16(path));
+  if (!file) return InputKind::Packed;
+  uint8_t head[KindBytes];
+  const std::optional<size_t> got = file->ReadAt(0, head, sizeof head);
+  if (!got) return InputKind::Packed;
+  switch (import::DetectInputKind({head, *got}, Utf8ToUtf16(path))) {
+    case import::InputKind::PackedRecords: return InputKind::Packed;
+    case import::InputKind::Xls:
+    case import::InputKind::Xlsx: return InputKind::Workbook;
+    case import::InputKind::Ods:
+      *refusal = "'" + path + "' is an OpenDocument spreadsheet (.ods); save it as an Excel "
+                 "workbook (.xlsx) and give that instead.";
+      return InputKind::Refused;
+    case import::InputKind::Csv:
+      *refusal = "'" + path + "' is a CSV file; save it as an Excel workbook (.xlsx), with row 1 "
+                 "holding the headings, and give that instead.";
+      return InputKind::Refused;
+    case import::InputKind::Other:
+      *refusal = "'" + path + "' is neither a packed record file nor an Excel workbook (.xls or "
+                 ".xlsx).";
+      return InputKind::Refused;
+  }
+  return InputKind::Packed;
+}
 
 SheetReader::SheetReader(std::unique_ptr<Book> book, std::vector<std::string> names)
     : book_(std::move(book)), names_(std::move(names)) {}
@@ -51,39 +150,44 @@ std::unique_ptr<SheetReader> SheetReader::Open(const std::string& path, std::str
   }
 }
 
-std::optional<SheetContent> SheetReader::Read(int index, std::string* error) {
+std::optional<CheckCounts> SheetReader::Check(int index, FindingSink& sink, std::string* error) {
   try {
-    const auto sheet = book_->workbook.sheet(index);
-    if (!sheet) {
-      *error = Utf16ToUtf8(w2forms::ImportMessage(sheet.error()));
+    ToSink to(sink);
+    const auto summary = rules::CheckWorksheet(book_->workbook, index, to);
+    if (!summary) {
+      *error = Utf16ToUtf8(w2forms::ImportMessage(summary.error()));
       return std::nullopt;
     }
-    const import::Sheet& cells = *sheet.value();
-    SheetContent content;
-    std::u16string heading;
-    for (int col = 0; col < w2forms::W2FieldCount; ++col) {
-      import::CellAsGeneral(cells.cell(0, col), heading);
-      content.headings.push_back(Utf16ToUtf8(heading));
-    }
-    content.firstRow = ToFields(import::RowToW2Record(cells, 0));
-    // The export's own scan: row 0 holds the headings, blank rows are skipped and counted.
-    for (int row = 1; row < cells.lastRow(); ++row) {
-      if (import::IsBlankRow(cells, row)) {
-        ++content.blankRows;
-      } else {
-        content.rows.push_back({row + 1, ToFields(import::RowToW2Record(cells, row))});
-      }
-    }
-    // Refused as the import refuses it, in its words.
-    if (content.rows.empty()) {
-      *error = Utf16ToUtf8(w2forms::ImportMessage({import::ImportErrorCode::NoDataRows}));
-      return std::nullopt;
-    }
-    return content;
+    return Counts(summary.value());
   } catch (const std::bad_alloc&) {
     *error = OutOfMemory;
     return std::nullopt;
   }
+}
+
+std::optional<CheckCounts> SheetReader::ImportChecked(int index, const std::string& out, bool allowErrors,
+                                                      FindingSink& sink, std::vector<int>* recordRows,
+                                                      bool* written, std::string* error) {
+  try {
+    ToSink to(sink);
+    CheckedImport checked(to, recordRows, allowErrors);
+    const import::ImportOutcome outcome =
+        import::ImportToPackedFile(book_->workbook, index, Utf8ToUtf16(out), checked);
+    if (outcome.error) {
+      *error = Utf16ToUtf8(w2forms::ImportMessage(*outcome.error));
+      return std::nullopt;
+    }
+    *written = checked.summary().tally.errors == 0 || allowErrors;
+    return Counts(checked.summary());
+  } catch (const std::bad_alloc&) {
+    *error = OutOfMemory;
+    return std::nullopt;
+  }
+}
+
+CheckCounts CheckPacked(const std::u16string& packed, FindingSink& sink) {
+  ToSink to(sink);
+  return Counts(rules::CheckPackedText(packed, to));
 }
 
 }  // namespace w2cli
