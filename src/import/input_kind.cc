@@ -31,7 +31,7 @@ InputKind DetectInputKind(std::span<const uint8_t> head, std::u16string_view nam
     }
     return InputKind::Xlsx;
   }
-  if (head.empty() || Holds(head, 0x1F)) return InputKind::PackedRecords;
+  if (head.empty() || Holds(head, 0x1F) || Holds(head, 0x1E)) return InputKind::PackedRecords;
   if (WorkbookExtension(name) == u".csv") return InputKind::Csv;
   // Text of several lines with a delimiter on the first: what a spreadsheet saves as CSV.
   const auto lineEnd = std::find(head.begin(), head.end(), uint8_t{'\n'});

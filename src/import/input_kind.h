@@ -11,7 +11,7 @@
 namespace w2forms::import {
 
 enum class InputKind {
-  PackedRecords,  // no workbook's signature, and the field separator 0x1F, or empty
+  PackedRecords,  // no workbook's signature, and a separator (0x1E, 0x1F), or empty
   Xls,            // a compound file (OLE2): an .xls workbook
   Xlsx,           // a zip package that is no OpenDocument file
   Ods,            // an OpenDocument spreadsheet (its zip starts with the mimetype entry)

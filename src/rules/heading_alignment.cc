@@ -36,10 +36,10 @@ std::string RefHeading(int ref) {
   return "'" + std::string(ReferenceColumns()[static_cast<size_t>(ref)].heading) + "'";
 }
 
-// "column U" or "columns V to BI".
+// "column U", "columns A and B" or "columns V to BI".
 std::string Columns(int first, int last) {
   if (first == last) return "column " + ColumnLetters(first);
-  return "columns " + ColumnLetters(first) + " to " + ColumnLetters(last);
+  return "columns " + ColumnLetters(first) + (last == first + 1 ? " and " : " to ") + ColumnLetters(last);
 }
 std::string Holds(int first, int last) { return first == last ? " holds" : " hold"; }
 // "U" or "U to BH".

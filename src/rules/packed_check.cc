@@ -17,6 +17,7 @@ CheckSummary CheckPackedText(std::u16string_view packed, ProblemSink& sink) {
   // The shift is decided over every record, so their problems are gathered first; a packed
   // text lives in memory whole anyway.
   std::vector<std::pair<Problem, int>> found;
+  std::u16string firstColumnA;
   size_t start = 0;
   while (start <= packed.size()) {
     size_t end = packed.find(RecordSeparator, start);
@@ -26,31 +27,15 @@ CheckSummary CheckPackedText(std::u16string_view packed, ProblemSink& sink) {
     if (text.empty()) continue;
     const W2Record record = ParseW2Record(text);
     const int index = summary.records++;
+    if (index == 0) firstColumnA = record[field::voidFlag];
     AddShiftScores(record, scores);
     problems.clear();
     rules.Check(index, record, nullptr, problems);
     for (Problem& p : problems) found.emplace_back(std::move(p), index + 1);
   }
-  const int possible = summary.records * ShapedValuesPerRecord();
-  const int inPlace = scores[LargestValueShift];
-  int best = 0, bestScore = inPlace;
-  for (int shift = -LargestValueShift; shift <= LargestValueShift; ++shift) {
-    const int s = scores[static_cast<size_t>(shift + LargestValueShift)];
-    if (shift != 0 && s > bestScore) best = shift, bestScore = s;
-  }
-  if (summary.records > 0 && best != 0 && bestScore * 3 >= possible * 2 && inPlace * 3 <= possible) {
+  if (const int shift = ClearShift(scores, summary.records)) {
     found.clear();
-    Problem p;
-    p.severity = Severity::Error;
-    p.code = RuleCode::ColumnsShifted;
-    p.record = 0;
-    p.column = 0;
-    const int n = best > 0 ? best : -best;
-    p.problem = "the fields are shifted " + std::to_string(n) + (n == 1 ? " place" : " places") +
-                (best > 0 ? " right" : " left") + ": the social security numbers stand in field " +
-                std::to_string(field::employeeSsn + best) + " instead of 1, and every value one box off";
-    p.expected = "field 0 the Void mark, field 1 the SSN, field 2 the EIN, and so on as in the column reference";
-    found.emplace_back(std::move(p), 1);
+    found.emplace_back(ShiftProblem(shift, firstColumnA), 1);
   }
   for (const auto& [p, row] : found) {
     summary.tally.Count(p);

@@ -8,6 +8,7 @@
 #include "formats/text/ascii.h"
 #include "formats/text/white_space.h"
 #include "pdf/field_format.h"
+#include "rules/reference_columns.h"
 #include "rules/shown_value.h"
 
 namespace w2forms::rules {
@@ -71,6 +72,41 @@ void AddShiftScores(const W2Record& record, ShiftScores& scores) {
   for (int shift = -LargestValueShift; shift <= LargestValueShift; ++shift) {
     scores[static_cast<size_t>(shift + LargestValueShift)] += Fitting(record, shift);
   }
+}
+
+int ClearShift(const ShiftScores& scores, int records) {
+  const int possible = records * ShapedValuesPerRecord();
+  const int inPlace = scores[LargestValueShift];
+  int best = 0, bestScore = inPlace;
+  for (int shift = -LargestValueShift; shift <= LargestValueShift; ++shift) {
+    const int s = scores[static_cast<size_t>(shift + LargestValueShift)];
+    if (shift != 0 && s > bestScore) best = shift, bestScore = s;
+  }
+  const bool clear = records > 0 && best != 0 && bestScore * 3 >= possible * 2 && inPlace * 3 <= possible;
+  return clear ? best : 0;
+}
+
+Problem ShiftProblem(int shift, std::u16string_view firstColumnA) {
+  static constexpr const char* Words[] = {"", "one column", "two columns", "three columns"};
+  const int n = shift > 0 ? shift : -shift;
+  Problem p;
+  p.severity = Severity::Error;
+  p.code = RuleCode::ColumnsShifted;
+  p.record = 0;
+  p.column = 0;
+  const std::u16string a = formats::text::TrimWhiteSpace(firstColumnA);
+  p.value = Shown(0, a);
+  const std::string ssnColumn = ColumnLetters(field::employeeSsn + shift);
+  if (shift > 0) {
+    p.problem = "the columns are shifted " + std::string(Words[n]) + " right: column A holds '" +
+                p.value + "' and the social security numbers stand in column " + ssnColumn + " instead of B";
+  } else {
+    p.problem = "the columns are shifted " + std::string(Words[n]) + " left: the social security "
+                "numbers stand in column " + ssnColumn + " instead of B";
+  }
+  p.expected = "column A the Void mark, column B the SSN, column C the EIN, and so on as in "
+               "the column reference (w2forms template writes a workbook laid out so)";
+  return p;
 }
 
 }  // namespace w2forms::rules

@@ -5,7 +5,10 @@
 
 #include <array>
 
+#include <string_view>
+
 #include "record/w2_record.h"
+#include "rules/problem.h"
 
 namespace w2forms::rules {
 
@@ -23,5 +26,12 @@ using ShiftScores = std::array<int, 2 * LargestValueShift + 1>;
 void AddShiftScores(const W2Record& record, ShiftScores& scores);
 // The shaped values of one record, the most that can fit at any shift.
 int ShapedValuesPerRecord();
+
+// The shift the scores of `records` records show clearly (most values fit when shifted, few
+// where they stand), or 0.
+int ClearShift(const ShiftScores& scores, int records);
+
+// The problem of a shift, found in the first record, whose column A is firstColumnA.
+Problem ShiftProblem(int shift, std::u16string_view firstColumnA);
 
 }  // namespace w2forms::rules

@@ -18,11 +18,6 @@ constexpr int ShiftSampleRecords = 20;
 // The heading check reads row 1 this far, to find headings moved right past column BH.
 constexpr int HeadingColumns = import::RowSheet::Columns;
 
-std::string CountedColumns(int n) {
-  static constexpr const char* Words[] = {"", "one", "two", "three"};
-  return (n < 4 ? std::string(Words[n]) : std::to_string(n)) + (n == 1 ? " column" : " columns");
-}
-
 }  // namespace
 
 void WorksheetChecker::Restart() {
@@ -33,6 +28,7 @@ void WorksheetChecker::Restart() {
   next_ = 1;
   scores_ = {};
   firstRecordRow_ = 0;
+  firstColumnA_.clear();
   waiting_.clear();
 }
 
@@ -56,34 +52,15 @@ void WorksheetChecker::Headings(const import::Sheet* sheet) {
 
 void WorksheetChecker::DecideShift() {
   shiftDecided_ = true;
-  const int possible = summary_.records * ShapedValuesPerRecord();
-  const int inPlace = scores_[LargestValueShift];
-  int best = 0, bestScore = inPlace;
-  for (int shift = -LargestValueShift; shift <= LargestValueShift; ++shift) {
-    const int s = scores_[static_cast<size_t>(shift + LargestValueShift)];
-    if (shift != 0 && s > bestScore) best = shift, bestScore = s;
-  }
-  // Only a clear picture counts: most values fit when shifted, few where they stand.
-  shifted_ = best != 0 && bestScore * 3 >= possible * 2 && inPlace * 3 <= possible;
-  if (!shifted_) {
-    for (const auto& [p, row] : waiting_) Emit(p, row);
+  const int shift = ClearShift(scores_, summary_.records);
+  shifted_ = shift != 0;
+  if (shifted_) {
     waiting_.clear();
+    Emit(ShiftProblem(shift, firstColumnA_), firstRecordRow_);
     return;
   }
+  for (const auto& [p, row] : waiting_) Emit(p, row);
   waiting_.clear();
-  const int n = best > 0 ? best : -best;
-  Problem p;
-  p.severity = Severity::Error;
-  p.code = RuleCode::ColumnsShifted;
-  p.record = 0;
-  p.column = 0;
-  const std::string ssnColumn = ColumnLetters(field::employeeSsn + best);
-  p.problem = "the columns are shifted " + CountedColumns(n) + (best > 0 ? " right" : " left") +
-              ": the social security numbers stand in column " + ssnColumn + " instead of B, and "
-              "every value of every row one box off";
-  p.expected = "column A the Void mark, column B the SSN, column C the EIN, and so on as in "
-               "the column reference (w2forms template writes a workbook laid out so)";
-  Emit(p, firstRecordRow_);
 }
 
 bool WorksheetChecker::Row(const import::Sheet& sheet, int row) {
@@ -100,9 +77,12 @@ bool WorksheetChecker::Row(const import::Sheet& sheet, int row) {
   }
   const int index = summary_.records++;
   if (recordRows_) recordRows_->push_back(row + 1);
-  if (index == 0) firstRecordRow_ = row + 1;
   if (misplaced_) return true;  // the heading row's problem says it all
   import::RowToW2Record(sheet, row, record_);
+  if (index == 0) {
+    firstRecordRow_ = row + 1;
+    firstColumnA_ = record_[field::voidFlag];
+  }
   RowCells cells;
   for (int c = 0; c < W2FieldCount; ++c) cells[static_cast<size_t>(c)] = sheet.cell(row, c);
   if (!shiftDecided_) AddShiftScores(record_, scores_);

@@ -67,6 +67,7 @@ class WorksheetChecker final : public import::RowObserver {
   int next_ = 1;             // the row after the last one seen
   ShiftScores scores_{};
   int firstRecordRow_ = 0;
+  std::u16string firstColumnA_;
   W2Record record_;
   std::vector<Problem> problems_;                    // one record's, reused
   std::vector<std::pair<Problem, int>> waiting_;     // until the shift is decided

@@ -386,6 +386,12 @@ int RunImport(std::span<char* const> args) {
       !Passes(CheckLibraryCanName(out)) || !Passes(CheckNotAnInput(out, {book}))) {
     return ExitFailure;
   }
+  // The library replaces regular files only; say so in the command's words.
+  std::string reason;
+  if (out != "-" && KindOf(out, &reason) == FileKind::Other) {
+    Complain("cannot write '" + out + "': it is not a regular file (a device or a pipe).");
+    return ExitFailure;
+  }
   const bool allowErrors = parsed->Flag("allow-errors") || parsed->Flag("no-heading-check");
   std::optional<ImportedSheet> imported;
   if (out == "-") {

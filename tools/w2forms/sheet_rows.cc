@@ -1,6 +1,7 @@
 // The adapter over the library's workbook, import and rules.
 #include "sheet_rows.h"
 
+#include <algorithm>
 #include <new>
 
 #include "boundary/import_messages.h"
@@ -119,6 +120,8 @@ InputKind KindOfInput(const std::string& path, std::string* refusal) {
                  "holding the headings, and give that instead.";
       return InputKind::Refused;
     case import::InputKind::Other:
+      // Binary bytes: the packed file's reader refuses them and says where.
+      if (std::find(head, head + *got, uint8_t{0}) != head + *got) return InputKind::Packed;
       *refusal = "'" + path + "' is neither a packed record file nor an Excel workbook (.xls or "
                  ".xlsx).";
       return InputKind::Refused;
