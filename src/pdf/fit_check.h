@@ -35,9 +35,13 @@ class FitCheck {
   FitVerdict Check(const layout::TextCell& cell, std::u16string_view text);
 
  private:
+  void Open();
+  void Close();
+
   HPDF_Doc doc_ = nullptr;
   HPDF_Page page_ = nullptr;
   HPDF_Font font_ = nullptr;
+  int fittings_ = 0;  // on the page of this document
 };
 
 }  // namespace w2forms::pdf

@@ -76,9 +76,12 @@ void FitAndDraw(HPDF_Page page, HPDF_Font font, double size, double x, double y,
 
 }  // namespace
 
+double LeftFitLimit(double width) { return (width - LeftFitAllowance) * PointsPerInch; }
+double RightFitLimit(double width) { return (width - RightFitAllowance) * PointsPerInch; }
+
 Fitting FitLeft(HPDF_Page page, HPDF_Font font, double size, double width, std::string_view bytes) {
   if (bytes.empty()) return {size, 0, false};
-  const double limit = (width - LeftFitAllowance) * PointsPerInch;
+  const double limit = LeftFitLimit(width);
   const MeasuredText measured(font, bytes);
   size = ShrinkToFit(page, font, size, measured, limit);
   // One byte is one character in the single-byte code page, so cutting bytes cuts characters.
@@ -100,7 +103,7 @@ Fitting FitLeft(HPDF_Page page, HPDF_Font font, double size, double width, std::
 
 Fitting FitRight(HPDF_Page page, HPDF_Font font, double size, double width, std::string_view bytes) {
   if (bytes.empty()) return {size, 0, false};
-  const double limit = (width - RightFitAllowance) * PointsPerInch;
+  const double limit = RightFitLimit(width);
   const MeasuredText measured(font, bytes);
   size = ShrinkToFit(page, font, size, measured, limit);
   return {size, bytes.size(), measured.WiderThan(page, size, limit)};

@@ -44,6 +44,10 @@ std::string FitTextBytes(std::u16string_view text);   // DrawTextFit's: trimmed,
 std::string LineFitBytes(std::u16string_view text);   // DrawLineFit's: line feeds as spaces
 std::string RightFitBytes(std::u16string_view text);  // DrawTextRightFit's: converted
 
+// The widths in points that the fitting primitives fit a text into, for a cell of width inches.
+double LeftFitLimit(double width);
+double RightFitLimit(double width);
+
 struct Fitting {
   double size = 0;        // the size the text is drawn at
   size_t shownBytes = 0;  // how many of its bytes are shown (all of them unless cut)

@@ -4,6 +4,7 @@
 #include "rules/heading_alignment.h"
 
 #include <algorithm>
+#include <string_view>
 #include <optional>
 
 #include "formats/text/ascii.h"
@@ -24,6 +25,22 @@ const char* const ReferenceLayout =
 // headings is found in it (in their places or not); below it, most headings are someone
 // else's and the columns cannot be told apart.
 constexpr int RecognisedPerCent = 50;
+
+// Whether a heading in a reference column's place is that column's in other words: the
+// reference's heading shortened ("Employee SSN" for "Employee SSN (a)"), or "Box" and the
+// reference's own ("Box 1" for "1 Wages" is not, "Box 14 line 1" for "14 line 1" is), or the
+// box alone after "Box" ("Box 3" for "3 SS wages").
+constexpr size_t ShortestResemblance = 4;
+bool Resembles(const std::u16string& key, const std::u16string& refKey, std::string_view box) {
+  if (key.empty()) return false;
+  if (key == refKey) return true;
+  const size_t shorter = std::min(key.size(), refKey.size());
+  if (shorter >= ShortestResemblance && key.compare(0, shorter, refKey, 0, shorter) == 0) return true;
+  if (key == u"box" + refKey) return true;
+  std::u16string boxKey = u"box";
+  for (const char c : box) boxKey += static_cast<char16_t>(formats::text::AsciiLower(static_cast<char16_t>(c)));
+  return key == boxKey;
+}
 
 struct Match {
   int row;  // the worksheet column
@@ -142,7 +159,17 @@ HeadingVerdict CheckHeadings(const std::vector<std::u16string>& headings, const 
     }
   }
 
-  if (static_cast<int>(matches.size()) * 100 < required * RecognisedPerCent) {
+  // Recognised: the reference's headings found anywhere, and in their places those that
+  // resemble it.
+  int recognised = static_cast<int>(matches.size());
+  for (int f = 0; f < required && f < static_cast<int>(keys.size()); ++f) {
+    const std::u16string& key = keys[static_cast<size_t>(f)];
+    if (key != refKeys[static_cast<size_t>(f)] &&
+        Resembles(key, refKeys[static_cast<size_t>(f)], reference[static_cast<size_t>(f)].box)) {
+      ++recognised;
+    }
+  }
+  if (recognised * 100 < required * RecognisedPerCent) {
     verdict.misplaced = true;
     if (LooksLikeData(firstRow)) {
       verdict.problems.push_back(RowOneProblem(
@@ -152,7 +179,7 @@ HeadingVerdict CheckHeadings(const std::vector<std::u16string>& headings, const 
     } else {
       verdict.problems.push_back(RowOneProblem(
           Severity::Error, RuleCode::HeadingsNotReference, 0, Shown(0, heading(0)),
-          "only " + std::to_string(matches.size()) + " of row 1's headings are among the " +
+          "only " + std::to_string(recognised) + " of row 1's headings are among the " +
               std::to_string(required) + " of the column reference, so there is no telling which "
               "column holds which box (headings in another language, or another layout)"));
     }

@@ -2,6 +2,8 @@
 #include "rules/record_rules.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -174,11 +176,17 @@ class Checker {
   }
 
   bool IsTemplateExample() const {
-    for (int c : {field::employeeSsn, field::employerName, field::employeeFirstName,
-                  field::employeeLastName}) {
-      if (Value(c) != platform::Utf8ToUtf16(ReferenceColumns()[static_cast<size_t>(c)].example)) {
-        return false;
+    static constexpr int Fields[] = {field::employeeSsn, field::employerName,
+                                     field::employeeFirstName, field::employeeLastName};
+    static const auto examples = [] {
+      std::array<std::u16string, std::size(Fields)> e;
+      for (size_t i = 0; i < e.size(); ++i) {
+        e[i] = platform::Utf8ToUtf16(ReferenceColumns()[static_cast<size_t>(Fields[i])].example);
       }
+      return e;
+    }();
+    for (size_t i = 0; i < examples.size(); ++i) {
+      if (formats::text::WithoutEndWhiteSpace(Raw(Fields[i])) != examples[i]) return false;
     }
     return true;
   }
@@ -466,6 +474,9 @@ class Checker {
     for (int c = 0; c < W2FieldCount; ++c) {
       const ValueKind kind = ReferenceColumns()[static_cast<size_t>(c)].kind;
       if (kind == ValueKind::VoidFlag || kind == ValueKind::Box9) continue;
+      const std::u16string& raw = Raw(c);
+      // ASCII is all in the code page.
+      if (std::all_of(raw.begin(), raw.end(), [](char16_t ch) { return ch < 0x80; })) continue;
       const std::u16string value = Value(c);
       if (value.empty()) continue;
       // What the copy draws: the code page's bytes, with the best fit for what it lacks.
