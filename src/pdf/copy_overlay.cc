@@ -90,8 +90,19 @@ constexpr StateRow StateRows[] = {
 
 std::vector<CopyText> CopyTexts(const W2Record& record, bool maskSsn) {
   std::vector<CopyText> texts;
-  auto add = [&](const TextCell& c, std::u16string text, int line = 0, int index = -1) {
-    texts.push_back({&c, index < 0 ? c.field : index, line, std::move(text)});
+  CopyTexts(record, maskSsn, texts);
+  return texts;
+}
+
+void CopyTexts(const W2Record& record, bool maskSsn, std::vector<CopyText>& texts) {
+  size_t used = 0;
+  auto add = [&](const TextCell& c, std::u16string_view text, int line = 0, int index = -1) {
+    if (used == texts.size()) texts.emplace_back();
+    CopyText& t = texts[used++];
+    t.cell = &c;
+    t.field = index < 0 ? c.field : index;
+    t.line = line;
+    t.text.assign(text);
   };
   auto own = [&](const TextCell& c) { add(c, record[c.field]); };
 
@@ -137,7 +148,7 @@ std::vector<CopyText> CopyTexts(const W2Record& record, bool maskSsn) {
       own(*c);
     }
   }
-  return texts;
+  texts.resize(used);
 }
 
 void DrawCopyOverlay(HPDF_Doc document, HPDF_Page page, const W2Record& record, double x0,

@@ -27,6 +27,8 @@ struct CopyText {
 // Every text of the copy for the record, in drawing order, an empty one included, so that a
 // check measures exactly what the copy fits.
 std::vector<CopyText> CopyTexts(const W2Record& record, bool maskSsn);
+// The same into texts, whose strings' buffers serve record after record.
+void CopyTexts(const W2Record& record, bool maskSsn, std::vector<CopyText>& texts);
 
 void DrawCopyOverlay(HPDF_Doc document, HPDF_Page page, const W2Record& record, double x0,
                      double y0, bool maskSsn);

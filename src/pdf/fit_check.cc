@@ -39,13 +39,16 @@ void FitCheck::Close() {
 FitVerdict FitCheck::Check(const layout::TextCell& cell, std::u16string_view text) {
   if (!ok()) return {FitOutcome::Fits, cell.size};
   const bool right = cell.primitive == layout::Primitive::Right;
+  const double limit = right ? RightFitLimit(cell.width) : LeftFitLimit(cell.width);
+  // No glyph of the font is wider than the size itself (1000 thousandths), and a character
+  // gives at most one byte: a text this short fits at the cell's size whatever it holds.
+  if (static_cast<double>(text.size()) * cell.size * (1 + 1e-3) < limit) return {FitOutcome::Fits, cell.size};
   const std::string bytes = right                                      ? RightFitBytes(text)
                             : cell.primitive == layout::Primitive::Fit ? FitTextBytes(text)
                                                                        : LineFitBytes(text);
   // A text that fits at the cell's size, by an estimate clear of the limit, is left there by
   // the primitives without a look at the page: the same verdict, without the page's work.
   const uint32_t units = GlyphUnits(font_, bytes);
-  const double limit = right ? RightFitLimit(cell.width) : LeftFitLimit(cell.width);
   const double estimate = EstimatedWidth(units, cell.size);
   if (bytes.empty() || (units > 0 && estimate <= limit && !TooCloseToCall(estimate, limit))) {
     return {FitOutcome::Fits, cell.size};

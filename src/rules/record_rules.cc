@@ -119,8 +119,9 @@ std::string Box(int column) { return std::string(ReferenceColumns()[static_cast<
 class Checker {
  public:
   Checker(int record, const W2Record& fields, const RowCells* cells, pdf::FitCheck& fit,
-          std::vector<Problem>& out)
-      : record_(record), fields_(fields), cells_(cells), fit_(fit), out_(out), first_(out.size()) {}
+          std::vector<pdf::CopyText>& texts, std::vector<Problem>& out)
+      : record_(record), fields_(fields), cells_(cells), fit_(fit), texts_(texts), out_(out),
+        first_(out.size()) {}
 
   void Run() {
     if (IsTemplateExample()) {
@@ -211,7 +212,8 @@ class Checker {
   void CheckSsn() {
     const int c = field::employeeSsn;
     const std::u16string v = Value(c);
-    const std::string expected = "9 digits, as NNN-NN-NNNN or NNNNNNNNN";
+    // The sentences' constant parts are literals, so that a good value builds no string.
+    const char* const expected = "9 digits, as NNN-NN-NNNN or NNNNNNNNN";
     if (v.empty()) return Add(Severity::Error, RuleCode::SsnMissing, c, "no social security number", expected);
     if (Padded(c, 9)) {
       return Add(Severity::Error, RuleCode::SsnPadded, c,
@@ -227,7 +229,7 @@ class Checker {
       Add(Severity::Warning, RuleCode::SsnHyphens, c, Quoted(c, v) + " has its hyphens out of place", expected);
     }
     const std::u16string_view area = std::u16string_view(digits).substr(0, 3);
-    const std::string ssaRule = "a number the SSA issues: area not 000, 666 or 900 to 999, group "
+    const char* const ssaRule = "a number the SSA issues: area not 000, 666 or 900 to 999, group "
                                 "not 00, serial not 0000";
     if (area == u"000" || area == u"666") {
       return Add(Severity::Error, RuleCode::SsnNeverIssued, c,
@@ -252,7 +254,7 @@ class Checker {
   void CheckEin() {
     const int c = field::employerEin;
     const std::u16string v = Value(c);
-    const std::string expected = "9 digits, as NN-NNNNNNN, with a prefix the IRS assigns";
+    const char* const expected = "9 digits, as NN-NNNNNNN, with a prefix the IRS assigns";
     if (v.empty()) return Add(Severity::Error, RuleCode::EinMissing, c, "no employer identification number", expected);
     if (Padded(c, 9)) {
       return Add(Severity::Error, RuleCode::EinPadded, c,
@@ -291,7 +293,7 @@ class Checker {
     const std::u16string v = Value(c);
     if (v.empty()) return;
     const bool address = c == field::employerState || c == field::employeeState;
-    const std::string expected = address ? "a two-letter USPS state or territory code such as IL"
+    const char* const expected = address ? "a two-letter USPS state or territory code such as IL"
                                          : "the two-letter USPS code of a state or territory such as IL";
     const std::u16string printed = pdf::NormalizeStateCode(v);
     if (AllDigits(v)) {
@@ -310,7 +312,7 @@ class Checker {
 
   void CheckZip(int c) {
     const std::u16string v = Value(c);
-    const std::string expected = "5 digits, or ZIP+4 as NNNNN-NNNN";
+    const char* const expected = "5 digits, or ZIP+4 as NNNNN-NNNN";
     if (v.empty()) {
       if (c == field::employeeZip && !Value(field::employeeAddress1).empty()) {
         Add(Severity::Warning, RuleCode::ZipMissing, c, "no ZIP code", expected);
@@ -368,6 +370,7 @@ class Checker {
     const int amountColumn = codeColumn + 1;
     const std::u16string code = Value(codeColumn);
     const bool hasAmount = !Value(amountColumn).empty();
+    if (code.empty() && !hasAmount) return;
     const std::string box = Box(codeColumn);
     if (code.empty()) {
       if (hasAmount) {
@@ -378,10 +381,10 @@ class Checker {
     }
     const std::u16string upper = Upper(code);
     const bool known = std::find(Box12Codes.begin(), Box12Codes.end(), upper) != Box12Codes.end();
-    const std::string expected = "a " + std::to_string(TaxYear) + " box 12 code: A to H, J to N, "
-                                 "P to T, V, W, Y, Z, AA, BB, DD to HH, II, TA, TP or TT";
     if (!known) {
-      Add(Severity::Error, RuleCode::Box12UnknownCode, codeColumn, Quoted(codeColumn, code) + " is not a box 12 code", expected);
+      Add(Severity::Error, RuleCode::Box12UnknownCode, codeColumn, Quoted(codeColumn, code) + " is not a box 12 code",
+          "a " + std::to_string(TaxYear) + " box 12 code: A to H, J to N, P to T, V, W, Y, Z, AA, BB, "
+          "DD to HH, II, TA, TP or TT");
     } else if (upper != code) {
       Add(Severity::Warning, RuleCode::Box12LowerCase, codeColumn, Quoted(codeColumn, code) + " prints in small letters",
           "the code in capitals, " + Quoted(codeColumn, upper));
@@ -499,7 +502,8 @@ class Checker {
 
   // Every text as the copy draws it, measured by the copy's own fitting.
   void CheckPrintedTexts() {
-    for (const pdf::CopyText& t : pdf::CopyTexts(fields_, /*maskSsn=*/false)) {
+    pdf::CopyTexts(fields_, /*maskSsn=*/false, texts_);
+    for (const pdf::CopyText& t : texts_) {
       if (formats::text::WithoutEndWhiteSpace(t.text).empty()) continue;
       const int c = t.field;
       const bool cityLine = c == field::employerCity || c == field::employeeCity;
@@ -529,6 +533,7 @@ class Checker {
   const W2Record& fields_;
   const RowCells* cells_;
   pdf::FitCheck& fit_;
+  std::vector<pdf::CopyText>& texts_;
   std::vector<Problem>& out_;
   size_t first_;
 };
@@ -537,7 +542,7 @@ class Checker {
 
 void RecordRules::Check(int record, const W2Record& fields, const RowCells* cells,
                         std::vector<Problem>& out) {
-  Checker(record, fields, cells, fit_, out).Run();
+  Checker(record, fields, cells, fit_, texts_, out).Run();
 }
 
 }  // namespace w2forms::rules

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "import/spreadsheet.h"
+#include "pdf/copy_overlay.h"
 #include "pdf/fit_check.h"
 #include "record/w2_record.h"
 #include "rules/problem.h"
@@ -26,6 +27,7 @@ class RecordRules {
 
  private:
   pdf::FitCheck fit_;
+  std::vector<pdf::CopyText> texts_;  // each record's, their buffers reused
 };
 
 }  // namespace w2forms::rules

@@ -32,6 +32,7 @@ std::string TallyWords(int errors, int warnings);
 class ReportWriter final : public FindingSink {
  public:
   ReportWriter(std::FILE* out, const CheckedSource& source, ReportFormat format);
+  bool WantsLines() const override { return format_ == ReportFormat::Tsv; }
   void Add(const Finding& finding) override;
   void Restart() override;
   void Close(const CheckCounts& counts);
@@ -54,6 +55,7 @@ class ReportWriter final : public FindingSink {
 class FindingList final : public FindingSink {
  public:
   explicit FindingList(size_t keep) : keep_(keep) {}
+  bool WantsMore() const override { return kept_.size() < keep_; }
   void Add(const Finding& finding) override;
   void Restart() override;
   const std::vector<Finding>& kept() const { return kept_; }

@@ -31,7 +31,7 @@ constexpr const char* OutOfMemory = "there is not enough memory to read the work
 // The first bytes tell a file's kind.
 constexpr size_t KindBytes = 4096;
 
-Finding ToFinding(const rules::Problem& p, int row) {
+Finding ToFinding(const rules::Problem& p, int row, bool line) {
   Finding f;
   f.error = p.severity == rules::Severity::Error;
   f.code = std::string(rules::RuleCodeText(p.code));
@@ -48,7 +48,7 @@ Finding ToFinding(const rules::Problem& p, int row) {
   f.value = p.value;
   f.problem = p.problem;
   f.expected = p.expected;
-  f.line = rules::ProblemLine(p, row);
+  if (line) f.line = rules::ProblemLine(p, row);
   return f;
 }
 
@@ -56,7 +56,10 @@ Finding ToFinding(const rules::Problem& p, int row) {
 class ToSink final : public rules::RestartableSink {
  public:
   explicit ToSink(FindingSink& sink) : sink_(sink) {}
-  void Add(const rules::Problem& p, int row) override { sink_.Add(ToFinding(p, row)); }
+  void Add(const rules::Problem& p, int row) override {
+    if (sink_.WantsMore()) sink_.Add(ToFinding(p, row, sink_.WantsLines()));
+    else sink_.Add(Finding{});
+  }
   void Restart() override { sink_.Restart(); }
 
  private:

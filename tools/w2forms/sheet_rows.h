@@ -22,11 +22,16 @@ struct Finding {
   std::string value;     // as read, an SSN by its last four digits
   std::string problem;   // what is wrong
   std::string expected;  // what the form expects
-  std::string line;      // the problems file's line, its line feed included
+  std::string line;      // the problems file's line, its line feed included, when wanted
 };
 
 class FindingSink {
  public:
+  // Whether the next finding is wanted whole; when not, it is only counted (a list that
+  // keeps the first few has no use for the rest).
+  virtual bool WantsMore() const { return true; }
+  // Whether the findings' line of the problems file is wanted.
+  virtual bool WantsLines() const { return false; }
   virtual void Add(const Finding& finding) = 0;
   // The rows come again from the first: forget what was added.
   virtual void Restart() = 0;
