@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "rules/reference_columns.h"
 #include "rules/rule_test_support.h"
 
@@ -88,6 +90,25 @@ TEST(CheckHeadings, ColumnsAddedLeftOutOrMovedAreNamed) {
       EXPECT_EQ(verdict.problems[i].record, -1);
     }
   }
+}
+
+// A clerk's own shorter headings ("Employee SSN", "Box 3") in their places are that clerk's
+// wording, a warning; the same share of headings that resemble nothing is an error.
+TEST(CheckHeadings, HeadingsInTheUsersOwnShorterWordsAreRecognisedInTheirPlaces) {
+  Headings shortened = Reference(), unrelated = Reference();
+  for (size_t i = 0; i < shortened.size(); ++i) {
+    std::u16string& h = shortened[i];
+    if (h.size() > 6) h = h.substr(0, std::max<size_t>(5, h.size() * 2 / 3));
+    if (unrelated[i].size() > 6) unrelated[i] = u"Spalte " + U16(std::to_string(i));
+  }
+  const HeadingVerdict own = CheckHeadings(shortened, W2Record{});
+  EXPECT_FALSE(own.misplaced);
+  ASSERT_EQ(own.problems.size(), 1u);
+  EXPECT_EQ(Describe(own.problems[0]), "warning heading.worded-otherwise B");
+  const HeadingVerdict other = CheckHeadings(unrelated, W2Record{});
+  EXPECT_TRUE(other.misplaced);
+  ASSERT_EQ(other.problems.size(), 1u);
+  EXPECT_EQ(Describe(other.problems[0]), "error heading.not-reference A");
 }
 
 TEST(CheckHeadings, ARowOfDataInPlaceOfTheHeadings) {
