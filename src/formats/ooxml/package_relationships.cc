@@ -1,7 +1,7 @@
 // Reading a relationships part and resolving its targets.
 #include "formats/ooxml/package_relationships.h"
 
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 
 namespace w2forms::formats::ooxml {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/ooxml/xlsx_error.h"
-#include "formats/ooxml/zip_archive.h"
+#include "formats/package/package_error.h"
+#include "formats/package/zip_archive.h"
 #include "formats/result.h"
 
 namespace w2forms::formats::ooxml {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 #include "formats/sheet/cell_text_limit.h"
 
 namespace w2forms::formats::ooxml {

@@ -2,7 +2,7 @@
 #include "formats/ooxml/shared_strings.h"
 
 #include "formats/ooxml/rich_text.h"
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 
 namespace w2forms::formats::ooxml {
 namespace {

@@ -2,7 +2,7 @@
 #include "formats/ooxml/workbook_part.h"
 
 #include "formats/ooxml/string_escapes.h"
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 
 namespace w2forms::formats::ooxml {
 namespace {

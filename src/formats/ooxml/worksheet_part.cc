@@ -9,7 +9,7 @@
 #include "formats/ooxml/number_text.h"
 #include "formats/ooxml/rich_text.h"
 #include "formats/ooxml/string_escapes.h"
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 #include "formats/text/white_space.h"
 
 namespace w2forms::formats::ooxml {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "formats/ooxml/date_serial.h"
-#include "formats/ooxml/xlsx_error.h"
-#include "formats/ooxml/zip_archive.h"
+#include "formats/package/package_error.h"
+#include "formats/package/zip_archive.h"
 #include "formats/result.h"
 #include "formats/sheet/cell_sink.h"
 #include "formats/sheet/cell_table.h"

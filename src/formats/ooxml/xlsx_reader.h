@@ -12,9 +12,9 @@
 #include "formats/byte_source.h"
 #include "formats/ooxml/workbook_part.h"
 #include "formats/ooxml/worksheet_part.h"
-#include "formats/ooxml/xlsx_error.h"
-#include "formats/ooxml/xlsx_limits.h"
-#include "formats/ooxml/zip_archive.h"
+#include "formats/package/package_error.h"
+#include "formats/package/package_limits.h"
+#include "formats/package/zip_archive.h"
 #include "formats/result.h"
 #include "formats/sheet/cell_table.h"
 

@@ -5,7 +5,7 @@
 
 #include <charconv>
 
-#include "formats/ooxml/zip_builder.h"
+#include "formats/package/zip_builder.h"
 #include "support/test_support.h"
 
 namespace w2forms::formats::ooxml {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "formats/byte_source.h"
-#include "formats/ooxml/xlsx_error.h"
-#include "formats/ooxml/xlsx_limits.h"
+#include "formats/package/package_error.h"
+#include "formats/package/package_limits.h"
 #include "formats/result.h"
 
 namespace w2forms::formats::ooxml {

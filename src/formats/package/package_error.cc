@@ -1,5 +1,5 @@
 // The sentences a clerk sees when a workbook cannot be imported.
-#include "formats/ooxml/xlsx_error.h"
+#include "formats/package/package_error.h"
 
 namespace w2forms::formats::ooxml {
 namespace {

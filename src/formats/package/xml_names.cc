@@ -1,5 +1,5 @@
 // Splitting expat's names into namespace and local name.
-#include "formats/ooxml/xml_names.h"
+#include "formats/package/xml_names.h"
 
 #include <algorithm>
 

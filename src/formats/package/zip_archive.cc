@@ -1,5 +1,5 @@
 // Zip entries indexed from the central directory and inflated through minizip's unzip API.
-#include "formats/ooxml/zip_archive.h"
+#include "formats/package/zip_archive.h"
 
 #include <minizip/unzip.h>
 

@@ -1,6 +1,6 @@
 // The chunks pass through a ring of slots: the thread fills the free ones in turn, the
 // consumer copies them out in the same turn and frees them.
-#include "formats/ooxml/read_ahead.h"
+#include "formats/package/read_ahead.h"
 
 #include <cstring>
 #include <new>

@@ -1,6 +1,6 @@
 // Names split by the namespaces in scope must split as a whole comparison splits them,
 // whatever the part declares around them.
-#include "formats/ooxml/xml_names.h"
+#include "formats/package/xml_names.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 
 #include "formats/byte_source.h"
-#include "formats/ooxml/xml_stream.h"
-#include "formats/ooxml/zip_archive.h"
-#include "formats/ooxml/zip_builder.h"
+#include "formats/package/xml_stream.h"
+#include "formats/package/zip_archive.h"
+#include "formats/package/zip_builder.h"
 
 namespace w2forms::formats::ooxml {
 namespace {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "formats/ooxml/xlsx_error.h"
-#include "formats/ooxml/xml_names.h"
-#include "formats/ooxml/zip_archive.h"
+#include "formats/package/package_error.h"
+#include "formats/package/xml_names.h"
+#include "formats/package/zip_archive.h"
 
 namespace w2forms::formats::ooxml {
 

@@ -1,13 +1,13 @@
 // The expat driver. The part is inflated straight into expat's own buffer, so the parse
 // holds one chunk of the part at a time however large the part is.
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 
 #include <expat.h>
 
 #include <cstring>
 #include <optional>
 
-#include "formats/ooxml/read_ahead.h"
+#include "formats/package/read_ahead.h"
 
 namespace w2forms::formats::ooxml {
 namespace {
