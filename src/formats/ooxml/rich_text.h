@@ -12,6 +12,9 @@
 
 namespace w2forms::formats::ooxml {
 
+// Every part is read through the zip and XML reader all packaged formats share.
+using namespace package;
+
 class RichTextCollector {
  public:
   // Fed the SpreadsheetML elements inside the item (the item element itself excluded).

@@ -12,6 +12,9 @@
 
 namespace w2forms::formats::ooxml {
 
+// Every part is read through the zip and XML reader all packaged formats share.
+using namespace package;
+
 struct WorkbookSheet {
   std::u16string name;
   std::string relationshipId;  // r:id, looked up in the workbook's relationships
@@ -25,6 +28,6 @@ struct WorkbookPart {
 
 // NotWorkbook when the part's root is not a SpreadsheetML <workbook> (the package is a
 // document or a presentation, say).
-Result<WorkbookPart, XlsxError> ReadWorkbookPart(ZipArchive& zip, const ZipEntry& entry);
+Result<WorkbookPart, PackageError> ReadWorkbookPart(ZipArchive& zip, const ZipEntry& entry);
 
 }  // namespace w2forms::formats::ooxml

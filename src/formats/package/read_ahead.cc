@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 
 ReadAhead::ReadAhead(Source source, size_t chunkBytes)
     : source_(std::move(source)), chunkBytes_(chunkBytes) {
@@ -97,4 +97,4 @@ long ReadAhead::Read(char* buffer) {
   return n;
 }
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 namespace {
 
 struct KnownNs {
@@ -128,4 +128,4 @@ bool NamespaceScope::TryOffset(size_t at) {
   return true;
 }
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

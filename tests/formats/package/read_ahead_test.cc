@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 namespace {
 
 constexpr size_t kChunk = 64;
@@ -77,4 +77,4 @@ TEST(ReadAhead, StoppingEarlyLeavesTheRestOfTheSourceUnread) {
 }
 
 }  // namespace
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

@@ -13,7 +13,7 @@
 #include "formats/package/zip_archive.h"
 #include "formats/package/zip_builder.h"
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 namespace {
 
 constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -45,13 +45,13 @@ std::pair<int, int> SplitAll(const std::string& xml) {
   const std::string zip = w2test::BuildZip({{"part.xml", xml}});
   auto archive = ZipArchive::Open(std::make_unique<MemorySource>(std::span<const uint8_t>(
                                       reinterpret_cast<const uint8_t*>(zip.data()), zip.size())),
-                                  XlsxLimits{});
+                                  PackageLimits{});
   if (!archive) {
     ADD_FAILURE() << "no archive";
     return {};
   }
   BothWays handler;
-  const std::optional<XlsxError> failure = ParseXmlPart(*archive, *archive->Find("part.xml"), handler);
+  const std::optional<PackageError> failure = ParseXmlPart(*archive, *archive->Find("part.xml"), handler);
   EXPECT_FALSE(failure.has_value()) << xml;
   return {handler.names, handler.mainNames};
 }
@@ -157,4 +157,4 @@ TEST(NamespaceScope, MoreDeclarationsThanTrackedAndTheirEnd) {
 }
 
 }  // namespace
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package
