@@ -35,11 +35,13 @@ constexpr std::u16string_view AddressOnlyCodes[] = {u"PW", u"AA", u"AE", u"AP"};
 
 std::u16string Trim(std::u16string_view s) { return formats::text::TrimWhiteSpace(s); }
 
-std::u16string Upper(std::u16string s) {
+std::u16string Upper(std::u16string_view view) {
+  std::u16string s(view);
   for (char16_t& c : s) c = AsciiUpper(c);
   return s;
 }
-std::u16string Lower(std::u16string s) {
+std::u16string Lower(std::u16string_view view) {
+  std::u16string s(view);
   for (char16_t& c : s) c = AsciiLower(c);
   return s;
 }
@@ -161,7 +163,8 @@ class Checker {
 
  private:
   const std::u16string& Raw(int c) const { return fields_[c]; }
-  std::u16string Value(int c) const { return Trim(Raw(c)); }
+  // A view: most values are good, and looking at them copies nothing.
+  std::u16string_view Value(int c) const { return formats::text::WithoutEndWhiteSpace(Raw(c)); }
   std::string Quoted(int c, std::u16string_view s) const { return "'" + Shown(c, s) + "'"; }
 
   void Add(Severity severity, RuleCode code, int column, std::string problem, std::string expected) {
@@ -211,7 +214,7 @@ class Checker {
 
   void CheckSsn() {
     const int c = field::employeeSsn;
-    const std::u16string v = Value(c);
+    const std::u16string_view v = Value(c);
     // The sentences' constant parts are literals, so that a good value builds no string.
     const char* const expected = "9 digits, as NNN-NN-NNNN or NNNNNNNNN";
     if (v.empty()) return Add(Severity::Error, RuleCode::SsnMissing, c, "no social security number", expected);
@@ -253,7 +256,7 @@ class Checker {
 
   void CheckEin() {
     const int c = field::employerEin;
-    const std::u16string v = Value(c);
+    const std::u16string_view v = Value(c);
     const char* const expected = "9 digits, as NN-NNNNNNN, with a prefix the IRS assigns";
     if (v.empty()) return Add(Severity::Error, RuleCode::EinMissing, c, "no employer identification number", expected);
     if (Padded(c, 9)) {
@@ -290,7 +293,7 @@ class Checker {
   // The copy prints NormalizeStateCode of the field: a number indexes the form's table,
   // anything else gives its first two letters in capitals.
   void CheckState(int c) {
-    const std::u16string v = Value(c);
+    const std::u16string_view v = Value(c);
     if (v.empty()) return;
     const bool address = c == field::employerState || c == field::employeeState;
     const char* const expected = address ? "a two-letter USPS state or territory code such as IL"
@@ -311,7 +314,7 @@ class Checker {
   }
 
   void CheckZip(int c) {
-    const std::u16string v = Value(c);
+    const std::u16string_view v = Value(c);
     const char* const expected = "5 digits, or ZIP+4 as NNNNN-NNNN";
     if (v.empty()) {
       if (c == field::employeeZip && !Value(field::employeeAddress1).empty()) {
@@ -368,7 +371,7 @@ class Checker {
 
   void CheckBox12(int codeColumn) {
     const int amountColumn = codeColumn + 1;
-    const std::u16string code = Value(codeColumn);
+    const std::u16string_view code = Value(codeColumn);
     const bool hasAmount = !Value(amountColumn).empty();
     if (code.empty() && !hasAmount) return;
     const std::string box = Box(codeColumn);
@@ -397,7 +400,7 @@ class Checker {
   }
 
   std::optional<int64_t> Amount(int c) const {
-    const std::u16string v = Value(c);
+    const std::u16string_view v = Value(c);
     if (v.empty()) return 0;
     return Cents(v);
   }
@@ -480,7 +483,7 @@ class Checker {
       const std::u16string& raw = Raw(c);
       // ASCII is all in the code page.
       if (std::all_of(raw.begin(), raw.end(), [](char16_t ch) { return ch < 0x80; })) continue;
-      const std::u16string value = Value(c);
+      const std::u16string_view value = Value(c);
       if (value.empty()) continue;
       // What the copy draws: the code page's bytes, with the best fit for what it lacks.
       const std::u16string printed = platform::AnsiToWide(platform::WideToAnsi(value));
