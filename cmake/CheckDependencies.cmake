@@ -14,8 +14,8 @@
 #
 # Only boundary/ includes the public header w2forms.h, and only pdf/ and boundary/ reach
 # libHaru (<hpdf.h>, the w2_hpdf target). The command, tools/w2forms/, is a host of the
-# library: one file of it, sheet_rows.cc, reads workbooks through the import's own code, and
-# no other file of it includes a header of src/.
+# library: one file of it, sheet_rows.cc, reads workbooks through the library's C++
+# interface (the import and the rules), and no other file of it includes a header of src/.
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
