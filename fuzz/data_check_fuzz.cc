@@ -37,10 +37,7 @@ void CheckProblemsFile(const std::string& bytes, int32_t errors, int32_t warning
   }
   if (start != bytes.size()) Fail("every line ends in a line feed");
   if (lines != errors + warnings || seenErrors != errors) Fail("the counts are the file's lines");
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = uint8_t(bytes[i]);
-    if (b >= 0x80 && b < 0xC2) Fail("the problems file is UTF-8");
-  }
+  if (!w2fuzz::IsUtf8(bytes)) Fail("the problems file is UTF-8");
 }
 
 void Answered(int32_t result, int32_t errors, int32_t warnings, const std::u16string& message,
