@@ -134,7 +134,7 @@ TEST_F(OutputReplace, ASaveThatCannotStartSaysWhy) {
 
   int32_t records;
   EXPECT_EQ(Import(0, out_ / "no-such-folder" / "import.w2p", records, message), 0);
-  EXPECT_EQ(message, "The temporary Excel import file could not be created.");
+  EXPECT_EQ(message, "The temporary Excel import file could not be created. The folder does not exist.");
   EXPECT_EQ(Names(out_.path()), (std::vector<std::string>{"a-folder", "import.w2p", "w2.pdf"}));
 }
 
@@ -154,6 +154,33 @@ TEST_F(OutputReplace, SuccessReplacesTheOldFileWhole) {
   EXPECT_EQ(records, 0);
   EXPECT_EQ(w2test::ReadFile(out_ / "import.w2p"), "");
   EXPECT_EQ(Names(out_.path()), (std::vector<std::string>{"import.w2p", "w2.pdf"}));
+}
+
+// What a call reads is never what it writes: the PDF over one of its backgrounds, or the
+// packed file over its workbook, would destroy its own input halfway.
+TEST_F(OutputReplace, AnOutputThatIsTheCallsOwnInputIsRefused) {
+  const fs::path book = out_ / "book.xlsx";
+  fs::copy_file(w2test::TestData("import/w2_import.xlsx"), book);
+  const std::string bookBytes = w2test::ReadFile(book);
+  const std::u16string bookPath = U16(book.string()), sameBook = U16((out_ / "." / "book.xlsx").string());
+  w2_char16 msg[400] = {0};
+  int32_t records = -1, blanks = -1;
+  EXPECT_EQ(W2ExcelImportToPackedFile(bookPath.c_str(), 0, sameBook.c_str(), &records, &blanks, msg, 400), 0);
+  EXPECT_EQ(w2test::Utf8(msg),
+            "The temporary Excel import file could not be created. The path names a file that this "
+            "call reads, which would be lost.");
+  EXPECT_EQ(w2test::ReadFile(book), bookBytes);
+
+  const fs::path background = assets_ / "W2-Copy2.bmp";
+  const std::string bitmap = w2test::ReadFile(background);
+  std::string message;
+  EXPECT_EQ(Pdf(background, message), W2_PDF_SAVE_FAILED);
+  EXPECT_EQ(message,
+            "LibHaru could not save the PDF (status 0x1017). The path names a file that this call "
+            "reads, which would be lost.");
+  EXPECT_EQ(w2test::ReadFile(background), bitmap);
+  EXPECT_EQ(Names(out_.path()), (std::vector<std::string>{"book.xlsx", "import.w2p", "w2.pdf"}));
+  EXPECT_EQ(Names(assets_.path()), (std::vector<std::string>{"W2-Copy2.bmp", "W2-CopyB.bmp", "W2-CopyC.bmp"}));
 }
 
 }  // namespace
