@@ -240,16 +240,63 @@ std::optional<std::string> ExecutablePath() {
   return exe.string();
 }
 
-bool WriteReplacing(const std::string& given, std::string_view bytes, std::string* reason) {
-  // A link is followed: the file it names is replaced, and the link stays.
-  std::string path = given;
-  struct stat old {};
-  if (lstat(path.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
+namespace {
+
+// A chain of links longer than this is taken for a loop, as the kernel does.
+constexpr int MaxLinkHops = 40;
+
+std::string FolderOfPath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file that a link at path leads to, link by link, by the rule of the kernel's
+// fs.protected_symlinks whether or not the system has it on: in a folder that everyone may
+// write to and that keeps files to their owners (/tmp), only a link of the writer's own or of
+// the folder's owner is followed, so that no other user can send the output over a file of
+// their choosing. A link to nothing, or a loop, is refused too rather than replaced.
+std::optional<std::string> FollowLinks(std::string path, std::string* reason) {
+  for (int hops = 0;; ++hops) {
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0) {
+      if (hops > 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        *reason = "it is a link that leads to no file";
+        return std::nullopt;
+      }
+      return path;
     }
+    if (!S_ISLNK(link.st_mode)) return path;
+    if (hops == MaxLinkHops) {
+      *reason = "it is a link that leads round in a loop";
+      return std::nullopt;
+    }
+    const std::string folder = FolderOfPath(path);
+    struct stat dir {};
+    if (stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) &&
+        link.st_uid != geteuid() && link.st_uid != dir.st_uid) {
+      *reason = "it is a link that another user made in a shared folder, which is not followed";
+      return std::nullopt;
+    }
+    std::string to(static_cast<size_t>(link.st_size > 0 ? link.st_size : 0) + 256, '\0');
+    const ssize_t n = readlink(path.c_str(), to.data(), to.size());
+    if (n <= 0 || static_cast<size_t>(n) >= to.size()) {
+      *reason = "it is a link that leads to no file";
+      return std::nullopt;
+    }
+    to.resize(static_cast<size_t>(n));
+    path = to[0] == '/' ? to : folder + "/" + to;
   }
+}
+
+}  // namespace
+
+bool WriteReplacing(const std::string& given, std::string_view bytes, std::string* reason) {
+  // A link is followed (by the rule above): the file it names is replaced, and the link stays.
+  const std::optional<std::string> followed = FollowLinks(given, reason);
+  if (!followed) return false;
+  const std::string path = *followed;
+  struct stat old {};
   const bool exists = stat(path.c_str(), &old) == 0;
   // Only a regular file is replaced: a move over a device such as /dev/null or over a FIFO
   // would put a plain file in its place.
