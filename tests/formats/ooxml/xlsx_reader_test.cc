@@ -361,6 +361,33 @@ TEST(XlsxReader, HostileSheetPartsFailWhenTheSheetIsRead) {
             "declaration.");
 }
 
+// A tag that never ends within a megabyte (a 900 MB attribute compresses to under 1 MB)
+// would be held whole by expat; the tags of every real workbook are far shorter.
+TEST(XlsxReader, AnAttributeOrElementNameOfMegabytesDamagesThePart) {
+  const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+  const std::string huge(3 << 20, 'A');
+  const struct {
+    const char* name;
+    std::string tag;
+  } cases[] = {
+      {"attribute value", "<c r=\"A1\" s=\"" + huge + "\"/>"},
+      {"element name", "<c" + huge + "/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Parts parts = MinimalWorkbook("");
+    parts[kSheet] = "<worksheet " + ns + "><sheetData><row r=\"1\">" + c.tag + "</row></sheetData></worksheet>";
+    Opened book(parts);
+    ASSERT_EQ(book.LoadMessage(), "loaded");
+    EXPECT_EQ(book.ReadMessage(), kDamagedSheet);
+  }
+  // Just under the cap, a long attribute is only read (and ignored).
+  Parts parts = MinimalWorkbook("");
+  parts[kSheet] = "<worksheet " + ns + "><sheetData><row r=\"1\" spans=\"" + std::string(900 << 10, '1') +
+                  "\"><c r=\"A1\"><v>5</v></c></row></sheetData></worksheet>";
+  EXPECT_EQ(Opened(parts).ReadMessage(), "read");
+}
+
 TEST(XlsxReader, APartDeclaredPastThePartCapIsNeverInflated) {
   // A zip bomb's central directory says what it will inflate to: 1.5 GiB here, refused
   // before a byte is inflated (the real content is tiny).
