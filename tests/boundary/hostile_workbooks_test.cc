@@ -96,6 +96,10 @@ TEST_F(HostileWorkbooks, BombsAreRefusedWithTheirSentenceAndLeaveNoFile) {
       {"a cell past the last column",
        MinimalWorkbook(R"(<row r="2"><c r="XFE2"><v>1</v></c></row>)"),
        std::string(CouldNotOpen) + Damaged},
+      // A 900 MB attribute deflates to under a megabyte; expat would hold it whole.
+      {"an attribute of 8 MB",
+       MinimalWorkbook(R"(<row r="2" spans=")" + std::string(8 << 20, '1') + R"("><c r="A2"><v>1</v></c></row>)"),
+       std::string(CouldNotOpen) + Damaged},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,6 +114,21 @@ TEST_F(HostileWorkbooks, BombsAreRefusedWithTheirSentenceAndLeaveNoFile) {
   const Import fits = Run(MinimalWorkbook(SharedStringRows(34), "<si><t>" + longest + "</t></si>"));
   EXPECT_EQ(fits.result, 1) << fits.message;
   EXPECT_EQ(fits.records, 34);
+}
+
+// The name comes from the workbook's list of sheets, so a sheet whose cells cannot be read
+// still has it, as the count lists it; only its import fails.
+TEST_F(HostileWorkbooks, ASheetWithADamagedCellHasItsName) {
+  const Parts parts = MinimalWorkbook(R"(<row r="2"><c r="XFE2"><v>1</v></c></row>)");
+  ASSERT_EQ(SheetCount(parts), 1);
+  const std::u16string book = U16((dir_ / "book.xlsx").string());
+  w2_char16 name[64] = {0}, msg[400] = {0};
+  EXPECT_EQ(W2ExcelSheetName(book.c_str(), 0, name, 64, msg, 400), 1) << w2test::Utf8(msg);
+  EXPECT_EQ(w2test::Utf8(name), "Sheet1");
+  EXPECT_EQ(W2ExcelSheetName(book.c_str(), 1, name, 64, msg, 400), 0);
+  EXPECT_EQ(w2test::Utf8(msg), "The selected worksheet does not exist.");
+  EXPECT_EQ(W2ExcelSheetName(book.c_str(), -1, name, 64, msg, 400), 0);
+  EXPECT_EQ(Run(parts).message, std::string(CouldNotOpen) + Damaged);
 }
 
 // minizip's writer puts 0xFFFF in the entry count of the end record for 65,535 entries and

@@ -2,6 +2,7 @@
 #include "formats/ooxml/workbook_part.h"
 
 #include "formats/ooxml/string_escapes.h"
+#include "formats/ooxml/xlsx_limits.h"
 #include "formats/ooxml/xml_stream.h"
 
 namespace w2forms::formats::ooxml {
@@ -38,6 +39,10 @@ class WorkbookHandler final : public XmlHandler {
       }
       if (!sheetName || !id) {
         Stop(MakeXlsxError(XlsxErrorCode::DamagedPart, part));
+        return;
+      }
+      if (workbook.sheets.size() == kMaxSheets) {
+        Stop(MakeXlsxError(XlsxErrorCode::TooLarge));
         return;
       }
       const std::string_view s = state ? state : "visible";

@@ -3,6 +3,7 @@
 // and again against the bytes really produced while inflating.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace w2forms::formats::ooxml {
@@ -28,6 +29,11 @@ inline constexpr uint64_t kMaxSharedStrings = 2'000'000;
 // Their characters together: 32 million UTF-16 units are 64 MB, several times the text of
 // the largest payroll workbook, where 2,000 strings at the cell cap would otherwise pass.
 inline constexpr uint64_t kMaxSharedStringChars = 32'000'000;
+
+// A host lists a workbook's sheets by opening it once for the count and once for each name,
+// so its sheets cost it their number squared. Excel's own limit is the memory; a payroll
+// workbook has a few sheets, and a workbook of more than this is refused as too large.
+inline constexpr size_t kMaxSheets = 4'096;
 
 struct XlsxLimits {
   uint64_t partBytes = kMaxPartBytes;
