@@ -116,6 +116,32 @@ TEST_F(HostileWorkbooks, BombsAreRefusedWithTheirSentenceAndLeaveNoFile) {
   EXPECT_EQ(fits.records, 34);
 }
 
+// A row stored twice (a second row 2 with another employee's SSN and name) would mix two
+// employees whichever way it was read; the import refuses it, naming the row, and leaves
+// the old file.
+TEST_F(HostileWorkbooks, ARowStoredTwiceIsRefusedByItsNumber) {
+  const std::string alpha =
+      R"(<row r="2"><c r="B2" t="inlineStr"><is><t>123-45-6789</t></is></c>)"
+      R"(<c r="K2" t="inlineStr"><is><t>Alpha</t></is></c><c r="T2"><v>50000</v></c></row>)";
+  const std::string beta =
+      R"(<row r="2"><c r="B2" t="inlineStr"><is><t>987-65-4321</t></is></c>)"
+      R"(<c r="K2" t="inlineStr"><is><t>Beta</t></is></c></row>)";
+  const std::string other = R"(<row r="3"><c r="K3" t="inlineStr"><is><t>Gamma</t></is></c></row>)";
+  const std::string heading = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Void</t></is></c></row>)";
+  for (const auto& [name, rows] : {std::pair<const char*, std::string>{"one after the other", alpha + beta},
+                                   {"another row between", alpha + other + beta},
+                                   {"out of order", other + alpha + beta}}) {
+    SCOPED_TRACE(name);
+    w2test::WriteFile(dir_ / "import.w2p", "old");
+    const Import r = Run(MinimalWorkbook(heading + rows));
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.message, std::string(CouldNotOpen) +
+                             "The workbook is damaged: its part xl/worksheets/sheet1.xml stores row 2 "
+                             "twice, so the employee of that row is unclear.");
+    EXPECT_TRUE(w2test::ReadFile(dir_ / "import.w2p") == "old");
+  }
+}
+
 // The name comes from the workbook's list of sheets, so a sheet whose cells cannot be read
 // still has it, as the count lists it; only its import fails.
 TEST_F(HostileWorkbooks, ASheetWithADamagedCellHasItsName) {

@@ -1,6 +1,7 @@
 // What can go wrong while reading an Office Open XML workbook, and the sentence for each.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace w2forms::formats::ooxml {
@@ -16,11 +17,13 @@ enum class XlsxErrorCode {
   TooLarge,        // over one of the caps on parts, total size, cells or shared strings
   CellTextTooLong, // a cell's text is longer than MaxCellTextChars
   OutOfMemory,     // an allocation failed while reading
+  RowTwice,        // a worksheet stores one row in two <row> elements
 };
 
 struct XlsxError {
   XlsxErrorCode code;
   std::string part;  // the part concerned, where the sentence names one
+  uint32_t row = 0;  // RowTwice: the row, counted from 0
 };
 
 inline XlsxError MakeXlsxError(XlsxErrorCode code, std::string part = {}) {
