@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+#if defined(__has_include)
+#if __has_include(<sanitizer/lsan_interface.h>) && (defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_LEAK__))
+#include <sanitizer/lsan_interface.h>
+#define W2TEST_LEAK_CHECK 1
+#endif
+#endif
+
 #include "support/file_faults.h"
 #include "support/test_support.h"
 #include "w2forms.h"
@@ -154,6 +161,22 @@ TEST_F(OutputReplace, SuccessReplacesTheOldFileWhole) {
   EXPECT_EQ(records, 0);
   EXPECT_EQ(w2test::ReadFile(out_ / "import.w2p"), "");
   EXPECT_EQ(Names(out_.path()), (std::vector<std::string>{"import.w2p", "w2.pdf"}));
+}
+
+// A save that fails frees all the document held: 3,000 of them, each with its three
+// backgrounds loaded and its pages drawn, leave nothing for LeakSanitizer to find (checked
+// here, and again when the program ends; tests/lsan.supp suppresses nothing).
+TEST_F(OutputReplace, ThreeThousandFailedSavesLeakNothing) {
+  const std::u16string out = U16((out_ / "no-such-folder" / "w2.pdf").string());
+  const std::u16string assets = U16(assets_.path().string());
+  const std::u16string records = Records(1);
+  for (int i = 0; i < 3000; ++i) {
+    w2_char16 msg[200];
+    ASSERT_EQ(W2CreatePdf(out.c_str(), assets.c_str(), records.c_str(), 0, msg, 200), W2_PDF_SAVE_FAILED);
+  }
+#if W2TEST_LEAK_CHECK
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 // What a call reads is never what it writes: the PDF over one of its backgrounds, or the
