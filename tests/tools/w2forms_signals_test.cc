@@ -183,8 +183,11 @@ TEST(W2formsSignals, AClosedPipeOnStandardOutputIsAnOrdinaryFailure) {
     ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
     ASSERT_TRUE(WIFEXITED(wstatus)) << "ended by signal " << WTERMSIG(wstatus);
     EXPECT_EQ(WEXITSTATUS(wstatus), 1);
-    EXPECT_NE(ReadFile(input / "err").find("w2forms: could not write to standard output.\n"), std::string::npos)
-        << ReadFile(input / "err");
+    const std::string err = ReadFile(input / "err");
+    const std::string said = "w2forms: could not write to standard output.\n";
+    ASSERT_GE(err.size(), said.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - said.size()), said);
+    EXPECT_EQ(err.find(said), err.size() - said.size()) << "said twice: " << err;
     EXPECT_TRUE(fs::is_empty(tmp.path()));
   }
 }
