@@ -2,11 +2,15 @@
 #include "formats/ooxml/workbook_part.h"
 
 #include "formats/ooxml/string_escapes.h"
-#include "formats/ooxml/xlsx_limits.h"
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 
 namespace w2forms::formats::ooxml {
 namespace {
+
+// A host lists a workbook's sheets by opening it once for the count and once for each name,
+// so its sheets cost it their number squared. Excel's own limit is the memory; a payroll
+// workbook has a few sheets, and a workbook of more than this is refused as too large.
+constexpr size_t kMaxSheets = 4'096;
 
 bool XsdTrue(const char* value) {
   const std::string_view v(value);
@@ -22,7 +26,7 @@ class WorkbookHandler final : public XmlHandler {
     const XmlName n = SplitName(name);
     if (depth_++ == 0) {
       if (n.ns != XmlNs::Main || !LocalIs(n.local, "workbook"))
-        Stop(MakeXlsxError(XlsxErrorCode::NotWorkbook));
+        Stop(MakePackageError(PackageErrorCode::NotWorkbook));
       return;
     }
     if (n.ns != XmlNs::Main) return;
@@ -38,11 +42,11 @@ class WorkbookHandler final : public XmlHandler {
         if (an.ns == XmlNs::OfficeRelationships && LocalIs(an.local, "id")) id = a[1];
       }
       if (!sheetName || !id) {
-        Stop(MakeXlsxError(XlsxErrorCode::DamagedPart, part));
+        Stop(MakePackageError(PackageErrorCode::DamagedPart, part));
         return;
       }
       if (workbook.sheets.size() == kMaxSheets) {
-        Stop(MakeXlsxError(XlsxErrorCode::TooLarge));
+        Stop(MakePackageError(PackageErrorCode::TooLarge));
         return;
       }
       const std::string_view s = state ? state : "visible";
@@ -59,7 +63,7 @@ class WorkbookHandler final : public XmlHandler {
 
 }  // namespace
 
-Result<WorkbookPart, XlsxError> ReadWorkbookPart(ZipArchive& zip, const ZipEntry& entry) {
+Result<WorkbookPart, PackageError> ReadWorkbookPart(ZipArchive& zip, const ZipEntry& entry) {
   WorkbookHandler handler;
   handler.part = entry.name;
   if (auto failure = ParseXmlPart(zip, entry, handler)) return Fail(*failure);

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 
 // A sheet at the cell cap below, written as Excel writes it (about 40 bytes of XML a
 // cell), needs some 650 MB; a gibibyte leaves room for long texts and formulas.
@@ -30,12 +30,7 @@ inline constexpr uint64_t kMaxSharedStrings = 2'000'000;
 // the largest payroll workbook, where 2,000 strings at the cell cap would otherwise pass.
 inline constexpr uint64_t kMaxSharedStringChars = 32'000'000;
 
-// A host lists a workbook's sheets by opening it once for the count and once for each name,
-// so its sheets cost it their number squared. Excel's own limit is the memory; a payroll
-// workbook has a few sheets, and a workbook of more than this is refused as too large.
-inline constexpr size_t kMaxSheets = 4'096;
-
-struct XlsxLimits {
+struct PackageLimits {
   uint64_t partBytes = kMaxPartBytes;
   uint64_t totalBytes = kMaxTotalBytes;
   uint64_t cells = kMaxCells;
@@ -43,4 +38,4 @@ struct XlsxLimits {
   uint64_t sharedStringChars = kMaxSharedStringChars;
 };
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package
