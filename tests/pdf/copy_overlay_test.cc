@@ -149,7 +149,7 @@ TEST(DrawCopyOverlay, MaskedSsnOnAllFourCopies) {
   } cases[] = {{"123-45-6789", "XXX-XX-6789"},
                {" 123456789 ", "XXX-XX-6789"},
                {"12345678", "XXXX5678"},
-               {"123 45 6789", "XXXXXXX6789"}};
+               {"123 45 6789", "XXX-XX-6789"}, {"123\u201345\u20136789", "XXX-XX-6789"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ssn);
     W2Record record = FullRecord();
@@ -346,7 +346,7 @@ TEST(DrawCopyOverlay, Box13MarksAtFixedPageX) {
     const Path path = PathOf(d.Saved().ops(0));
     ASSERT_EQ(path.strokes, static_cast<int>(c.marks.size()));
     ASSERT_EQ(path.points.size(), 4 * c.marks.size());
-    const double cy = 1008 - 72 * (3.5 + 1.8088484848484847);
+    const double cy = 1008 - 72 * (3.5 + 1.684);
     for (size_t m = 0; m < c.marks.size(); ++m) {
       const double cx = 72 * c.marks[m];
       const double expected[4][2] = {{cx - 3.24, cy - 2.016},

@@ -1,0 +1,19 @@
+// The catalog's viewer preferences: no print scaling, duplex on the long edge.
+#include "pdf/print_preferences.h"
+
+#include <hpdf_doc.h>
+#include <hpdf_objects.h>
+
+namespace w2forms::pdf {
+
+bool SetPrintPreferences(HPDF_Doc document) {
+  // libHaru 2.3 writes /PrintScaling /None, but knows no duplex preference: that entry (PDF
+  // 1.7, table 150) goes into the same dictionary by hand.
+  if (HPDF_SetViewerPreference(document, HPDF_PRINT_SCALING_NONE) != HPDF_OK) return false;
+  const auto preferences = static_cast<HPDF_Dict>(
+      HPDF_Dict_GetItem(document->catalog, "ViewerPreferences", HPDF_OCLASS_DICT));
+  return preferences != nullptr &&
+         HPDF_Dict_AddName(preferences, "Duplex", "DuplexFlipLongEdge") == HPDF_OK;
+}
+
+}  // namespace w2forms::pdf
