@@ -103,6 +103,14 @@ TEST_P(ImportToPdf, EveryValueLandsInItsBoxOnAllFourCopies) {
   ASSERT_EQ(mueller.size(), 4u);
   EXPECT_NEAR(mueller[0].x, 72 * (CopyX0 + 2.42), 0.01);
   EXPECT_NEAR(mueller[0].y, BaselineY(CopyY0[0] + 1.61), 0.01);
+  // Its box 14b code from column BI: in box 14b on every copy, and nowhere in 14a.
+  const std::vector<TextRun> codes = RunsOf(file.textRuns(9), "102");
+  ASSERT_EQ(codes.size(), 4u);
+  for (int copy = 0; copy < 4; ++copy) {
+    EXPECT_NEAR(codes[copy].x, 72 * (CopyX0 + 5.66), 0.01);
+    EXPECT_NEAR(codes[copy].y, BaselineY(CopyY0[copy] + 2.26), 0.01);
+  }
+  for (const TextRun& run : file.textRuns(9)) EXPECT_EQ(run.bytes.find("14b"), std::string::npos);
 }
 
 }  // namespace
