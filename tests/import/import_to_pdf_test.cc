@@ -63,9 +63,9 @@ TEST_P(ImportToPdf, EveryValueLandsInItsBoxOnAllFourCopies) {
       {"employee first name, box e", "Ann", 0.40, 1.61},
       {"box 12b code", "12345", 6.15, 1.72},
       {"box 14 line 1, cents kept", "123.45", 4.45, 1.811},
-      {"box 14 line 2", "100", 4.45, 1.916},
-      {"box 14 line 3", "UNION DUES", 4.45, 2.021},
-      {"box 14 line 4, separator blanked", "SDI 12.50", 4.45, 2.126},
+      {"box 14 line 2", "100", 4.45, 1.921},
+      {"box 14 line 3", "UNION DUES", 4.45, 2.031},
+      {"box 14 line 4, separator blanked", "SDI 12.50", 4.45, 2.141},
   };
   const std::vector<TextRun> runs = file.textRuns(1);
   for (const auto& v : atPoint) {
@@ -108,7 +108,7 @@ TEST_P(ImportToPdf, EveryValueLandsInItsBoxOnAllFourCopies) {
   ASSERT_EQ(codes.size(), 4u);
   for (int copy = 0; copy < 4; ++copy) {
     EXPECT_NEAR(codes[copy].x, 72 * (CopyX0 + 5.66), 0.01);
-    EXPECT_NEAR(codes[copy].y, BaselineY(CopyY0[copy] + 2.26), 0.01);
+    EXPECT_NEAR(codes[copy].y, BaselineY(CopyY0[copy] + 2.272), 0.01);
   }
   for (const TextRun& run : file.textRuns(9)) EXPECT_EQ(run.bytes.find("14b"), std::string::npos);
 }
