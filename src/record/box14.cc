@@ -1,6 +1,7 @@
 // Telling a record's 14b lines from its 14a lines.
 #include "record/box14.h"
 
+#include "formats/text/ascii.h"
 #include "formats/text/white_space.h"
 
 namespace w2forms {
@@ -23,6 +24,27 @@ std::optional<std::u16string_view> Box14bText(std::u16string_view line) {
 
 std::u16string Box14bLine(std::u16string_view text) {
   return std::u16string(u"14b ") + std::u16string(text);
+}
+
+TippedOccupationCodes CheckTippedOccupationCodes(std::u16string_view text) {
+  constexpr size_t CodeDigits = 3, MostCodes = 2;
+  size_t codes = 0, at = 0;
+  while (at < text.size()) {
+    if (text[at] == u',' || IsWhiteSpace(text[at])) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < text.size() && text[end] != u',' && !IsWhiteSpace(text[end])) ++end;
+    const std::u16string_view code = text.substr(at, end - at);
+    for (char16_t c : code) {
+      if (!formats::text::IsAsciiDigit(c)) return TippedOccupationCodes::NotThreeDigits;
+    }
+    if (code.size() != CodeDigits) return TippedOccupationCodes::NotThreeDigits;
+    if (++codes > MostCodes) return TippedOccupationCodes::MoreThanTwo;
+    at = end;
+  }
+  return TippedOccupationCodes::Valid;
 }
 
 Box14Parts SplitBox14(const W2Record& record) {

@@ -25,6 +25,13 @@ std::optional<std::u16string_view> Box14bText(std::u16string_view line);
 // The box 14 line that carries a 14b text: "14b " and the text.
 std::u16string Box14bLine(std::u16string_view text);
 
+// Box 14b holds the Treasury tipped occupation codes of the occupations in which the
+// employee received tips: each a three-digit number, and at most two of them (the IRS's
+// instructions have the employer report any two of three or more). The codes stand apart
+// by blanks or commas. A check of a record asks this; the copy prints the text as it is.
+enum class TippedOccupationCodes { Valid, NotThreeDigits, MoreThanTwo };
+TippedOccupationCodes CheckTippedOccupationCodes(std::u16string_view text);
+
 // A record's box 14 as the form shows it: the 14a lines in their order (a 14b line leaves
 // no gap), and the texts of its 14b lines joined by a blank.
 struct Box14Parts {

@@ -47,6 +47,24 @@ TEST(Box14bLine, ReadsBackAsItsText) {
   EXPECT_EQ(Box14bLine(u"102"), u"14b 102");
 }
 
+TEST(CheckTippedOccupationCodes, AtMostTwoThreeDigitNumbers) {
+  using C = TippedOccupationCodes;
+  const struct {
+    std::u16string text;
+    C result;
+  } cases[] = {
+      {u"102", C::Valid},          {u"102 305", C::Valid},        {u" 102,305 ", C::Valid},
+      {u"102, 305", C::Valid},     {u"", C::Valid},               {u"12", C::NotThreeDigits},
+      {u"1023", C::NotThreeDigits}, {u"10A", C::NotThreeDigits}, {u"102-305", C::NotThreeDigits},
+      {u"\uFF11\uFF10\uFF12", C::NotThreeDigits},  // full-width digits are not digits here
+      {u"102 305 401", C::MoreThanTwo},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(CheckTippedOccupationCodes(c.text), c.result);
+  }
+}
+
 TEST(SplitBox14, The14bLinesLeaveNoGapIn14a) {
   using V = std::vector<std::u16string_view>;
   const struct {
