@@ -12,8 +12,13 @@ bool SetPrintPreferences(HPDF_Doc document) {
   if (HPDF_SetViewerPreference(document, HPDF_PRINT_SCALING_NONE) != HPDF_OK) return false;
   const auto preferences = static_cast<HPDF_Dict>(
       HPDF_Dict_GetItem(document->catalog, "ViewerPreferences", HPDF_OCLASS_DICT));
-  return preferences != nullptr &&
-         HPDF_Dict_AddName(preferences, "Duplex", "DuplexFlipLongEdge") == HPDF_OK;
+  if (preferences == nullptr ||
+      HPDF_Dict_AddName(preferences, "Duplex", "DuplexFlipLongEdge") != HPDF_OK) {
+    return false;
+  }
+  // The entry is PDF 1.7's; libHaru marked the file 1.6 for /PrintScaling.
+  if (document->pdf_version < HPDF_VER_17) document->pdf_version = HPDF_VER_17;
+  return true;
 }
 
 }  // namespace w2forms::pdf

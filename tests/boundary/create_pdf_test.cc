@@ -112,6 +112,7 @@ TEST_F(CreatePdfTest, SuccessEmptiesTheBuffer) {
 TEST_F(CreatePdfTest, TheCatalogAsksForActualSizeAndLongEdgeDuplex) {
   const std::u16string out = Out(), assets = Assets();
   ASSERT_EQ(CreatePdf(out.c_str(), assets.c_str(), OneRecord.c_str()).status, 0);
+  EXPECT_EQ(w2test::ReadFile(out_.path() / "w2.pdf").substr(0, 8), "%PDF-1.7");  // /Duplex's
   const auto preferences = w2test::PdfFile(out_.path() / "w2.pdf").viewerPreferences();
   EXPECT_EQ(preferences, (std::map<std::string, std::string>{
                              {"/PrintScaling", "/None"}, {"/Duplex", "/DuplexFlipLongEdge"}}));
