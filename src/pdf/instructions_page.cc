@@ -105,7 +105,9 @@ constexpr double SectionHeadingAdvance = 0.19, SectionGap = 0.16;
 // the clear band of each perforation it would come near.
 double ClearOfPerforations(double top, double height) {
   for (double perforation : Perforations) {
-    if (top < perforation + PerforationClearance && top + height > perforation - PerforationClearance) {
+    const bool near = top < perforation + PerforationClearance &&
+                      top + height > perforation - PerforationClearance;
+    if (near) {
       top = perforation + PerforationClearance;
     }
   }

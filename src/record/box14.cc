@@ -13,9 +13,9 @@ std::optional<std::u16string_view> Box14bText(std::u16string_view line) {
   size_t at = 0;
   while (at < line.size() && IsWhiteSpace(line[at])) ++at;
   const std::u16string_view rest = line.substr(at);
-  if (rest.size() < 4 || rest[0] != u'1' || rest[1] != u'4' || (rest[2] != u'b' && rest[2] != u'B')) {
-    return std::nullopt;
-  }
+  const bool prefix =
+      rest.size() >= 4 && rest[0] == u'1' && rest[1] == u'4' && (rest[2] == u'b' || rest[2] == u'B');
+  if (!prefix) return std::nullopt;
   if (rest[3] != u':' && !IsWhiteSpace(rest[3])) return std::nullopt;  // "14bx", "14b5"
   std::u16string_view text = WithoutEndWhiteSpace(rest.substr(3));
   if (!text.empty() && text.front() == u':') text = WithoutEndWhiteSpace(text.substr(1));

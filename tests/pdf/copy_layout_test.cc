@@ -338,33 +338,34 @@ W2Record WorstCase(bool with14b) {
 // may reach into the descenders of the line above, as in any text set at 1.1 x its size).
 TEST(CopyLayout, NoValueTouchesAnotherOnEveryCopy) {
   for (bool with14b : {false, true}) {
-  SCOPED_TRACE(with14b ? "with box 14b" : "four lines of box 14a");
-  HaruDocument d(4);
-  const auto runs = DrawFourCopies(d, WorstCase(with14b));
-  const HPDF_Font font = d.font("Times-Bold");
-  for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(testing::Message() << "copy " << i + 1);
-    // Every cell once, but the city line in one of its two places, box c in four lines, and
-    // box 14 in four lines or three and 14b.
-    ASSERT_EQ(runs[i].size(), std::size(layout::TextCells) - 2 + 3);
-    std::vector<Extent> boxes;
-    for (const TextRun& run : runs[i]) {
-      const HPDF_TextWidth w =
-          HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(run.bytes.data()),
-                              static_cast<HPDF_UINT>(run.bytes.size()));
-      const double em = run.size / 1000 / 72, baseline = (PageHeight - run.y) / 72;
-      boxes.push_back({run.x / 72, baseline - HPDF_Font_GetAscent(font) * em,
-                       run.x / 72 + w.width * em, baseline - HPDF_Font_GetDescent(font) * em});
-    }
-    for (size_t a = 0; a < boxes.size(); ++a) {
-      for (size_t b = a + 1; b < boxes.size(); ++b) {
-        const Extent &p = boxes[a], &q = boxes[b];
-        const bool apart =
-            p.right <= q.left || q.right <= p.left || p.bottom <= q.top || q.bottom <= p.top;
-        EXPECT_TRUE(apart) << '"' << runs[i][a].bytes << "\" and \"" << runs[i][b].bytes << '"';
+    SCOPED_TRACE(with14b ? "with box 14b" : "four lines of box 14a");
+    HaruDocument d(4);
+    const auto runs = DrawFourCopies(d, WorstCase(with14b));
+    const HPDF_Font font = d.font("Times-Bold");
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(testing::Message() << "copy " << i + 1);
+      // Every cell once, but the city line in one of its two places, box c in four lines, and
+      // box 14 in four lines or three and 14b.
+      ASSERT_EQ(runs[i].size(), std::size(layout::TextCells) - 2 + 3);
+      std::vector<Extent> boxes;
+      for (const TextRun& run : runs[i]) {
+        const HPDF_TextWidth w =
+            HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(run.bytes.data()),
+                                static_cast<HPDF_UINT>(run.bytes.size()));
+        const double em = run.size / 1000 / 72, baseline = (PageHeight - run.y) / 72;
+        boxes.push_back({run.x / 72, baseline - HPDF_Font_GetAscent(font) * em,
+                         run.x / 72 + w.width * em, baseline - HPDF_Font_GetDescent(font) * em});
+      }
+      for (size_t a = 0; a < boxes.size(); ++a) {
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+          const Extent &p = boxes[a], &q = boxes[b];
+          const bool apart =
+              p.right <= q.left || q.right <= p.left || p.bottom <= q.top || q.bottom <= p.top;
+          EXPECT_TRUE(apart) << '"' << runs[i][a].bytes << "\" and \"" << runs[i][b].bytes
+                             << '"';
+        }
       }
     }
-  }
   }
 }
 
