@@ -146,7 +146,13 @@ def draw_rule(cr, rule):
     cr.set_dash([])
 
 
+# The smallest type on a copy: smaller captions cannot be read on a screen at 100 %.
+MIN_SIZE = 5
+
+
 def text(cr, x, baseline, s, size, bold=False, family=SANS, align="left"):
+    if size < MIN_SIZE and family == SANS:
+        raise ValueError(f"{s!r} at {size} pt: no caption is smaller than {MIN_SIZE} pt")
     cr.select_font_face(family, cairo.FONT_SLANT_NORMAL,
                         cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
     cr.set_font_size(size / 72)
