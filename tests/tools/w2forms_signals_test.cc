@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -160,6 +161,56 @@ TEST(W2formsSignals, AStopAtAnyMomentLeavesNoFileOfTheSaveBehind) {
       }
       EXPECT_TRUE(fs::is_empty(run->tmp.path())) << fs::directory_iterator(run->tmp.path())->path();
     }
+  }
+}
+
+// The same for --split on four threads, where a stop can come while several calls save at
+// once: the folder holds only whole PDFs, and the temporary folder is empty.
+TEST(W2formsSignals, AStopDuringASplitOnSeveralThreadsLeavesOnlyWholePdfs) {
+  const struct rlimit noCore = {0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  TempDir input;
+  const std::string book = (input / "book.xlsx").string();
+  ASSERT_EQ(std::system(("'" + std::string(W2FORMS_LARGE_BOOK) + "' '" + book + "' 300").c_str()), 0);
+  std::mt19937 random(23);
+  std::uniform_int_distribution<int> moment(200, 3000);
+  struct Run {
+    int sig;
+    int delayMs;
+    TempDir out, tmp;
+    pid_t pid = -1;
+  };
+  std::vector<std::unique_ptr<Run>> runs;
+  for (const int sig : StopSignals) {
+    auto run = std::make_unique<Run>();
+    run->sig = sig;
+    run->delayMs = moment(random);
+    const int stdoutFd = open("/dev/null", O_WRONLY);
+    ASSERT_GE(stdoutFd, 0);
+    run->pid = Spawn({"print", book, "--no-heading-check", "--split", run->out.path().string(), "--jobs", "4"},
+                     run->tmp.path(), stdoutFd, input / ("err-" + std::to_string(sig)));
+    close(stdoutFd);
+    ASSERT_GT(run->pid, 0);
+    runs.push_back(std::move(run));
+  }
+  std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a->delayMs < b->delayMs; });
+  const auto start = std::chrono::steady_clock::now();
+  for (auto& run : runs) {
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(run->delayMs));
+    kill(run->pid, run->sig);
+  }
+  for (auto& run : runs) {
+    SCOPED_TRACE(std::string(strsignal(run->sig)) + " after " + std::to_string(run->delayMs) + " ms");
+    int wstatus = 0;
+    ASSERT_EQ(waitpid(run->pid, &wstatus, 0), run->pid);
+    EXPECT_TRUE((WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == run->sig) ||
+                (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0))
+        << wstatus;
+    for (const std::string& name : Names(run->out.path())) {
+      EXPECT_EQ(fs::path(name).extension(), ".pdf") << name;
+      EXPECT_TRUE(IsWholePdf(ReadFile(run->out / name))) << name;
+    }
+    EXPECT_TRUE(fs::is_empty(run->tmp.path())) << fs::directory_iterator(run->tmp.path())->path();
   }
 }
 
