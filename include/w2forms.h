@@ -19,6 +19,16 @@
  * that truncates the file in place during the call makes the process receive SIGBUS, as
  * with any mapped file, so replace a workbook by writing a new file and renaming it.
  *
+ * Output files: the PDF and the packed record file are written under a hidden name beside
+ * their path, readable by their owner only, and take the replaced file's permissions (or a
+ * new file's usual ones) as they are renamed over it; a failed call removes the hidden file.
+ * A process killed during the write can leave it behind (".w2forms-<hex>.tmp"), so a host
+ * that may be stopped by a signal should let a running call end first. A path that is a
+ * link is followed only where Linux's protected-symlinks rule would follow it (in a sticky
+ * folder that everyone may write to, a link of the caller's own or of the folder's owner),
+ * a link to nothing is refused, and so is a path that names the call's own input (the
+ * workbook, or one of the three backgrounds), however it is spelt.
+ *
  * Packed records: records are separated by U+001E and the 60 fields of a record by U+001F,
  * with nothing after the last record or field. Field k of a record is column k of the
  * import worksheet, A (0) to BH (59): 0 Void, 1 employee SSN (box a), 2 EIN (b), 3 to 8
@@ -29,7 +39,13 @@
  * box 14 lines 1 to 4, 46 to 52 the first state and local row (state, employer's state ID,
  * boxes 16 to 20) and 53 to 59 the second. A packed record file holds the same characters
  * in UTF-8 without a byte-order mark. The column reference (docs/columns.md, installed as
- * share/doc/w2forms/columns.md) says what each field holds and how it prints. */
+ * share/doc/w2forms/columns.md) says what each field holds and how it prints.
+ *
+ * Box 14b (the 2026 form's "Treasury tipped occupation code") has no field of its own: a
+ * box 14 line whose text starts with "14b" followed by a blank or a colon ("14b 102",
+ * "14b: 102 305") prints what follows that prefix in box 14b, and every other box 14 line
+ * prints in box 14a. The import writes the codes of the worksheet's optional column BI as
+ * such a line, into the first empty box 14 line. */
 #ifndef W2FORMS_H
 #define W2FORMS_H
 
@@ -104,7 +120,9 @@ W2_API int32_t W2_CALL W2ExcelSheetName(const w2_char16* workbookPath, int32_t s
 /* Writes every non-blank row after the heading row of one worksheet as a record of a packed
  * record file (UTF-8). 1 when at least one record was written, else 0. The counts of
  * records and of skipped blank rows go to outRecordCount and outBlankRows when they are not
- * null. Writes the message buffer only when it returns 0. */
+ * null. Writes the message buffer only when it returns 0. A row with box 14b codes in
+ * column BI and all four box 14 lines filled fails the import, with a message naming the
+ * row, and writes no file (an earlier one stays as it was). */
 W2_API int32_t W2_CALL W2ExcelImportToPackedFile(const w2_char16* workbookPath,
                                                  int32_t sheetIndex,
                                                  const w2_char16* outFilePath,
@@ -148,7 +166,8 @@ W2_API int32_t W2_CALL W2ExcelImportToPackedFile(const w2_char16* workbookPath,
  * ssn.example-range; ein.missing, ein.not-nine-digits, ein.padded, ein.hyphen,
  * ein.example-prefix, ein.unassigned-prefix; value.missing; state.unknown; zip.missing,
  * zip.not-us, zip.padded; amount.invalid; box9.ignored; box12.no-code, box12.unknown-code,
- * box12.lower-case, box12.no-amount; box13.unclear; box3.over-wage-base (boxes 3 and 7 above
+ * box12.lower-case, box12.no-amount; box13.unclear; box14b.codes (a box 14b line's codes are
+ * not one or two of three digits); box3.over-wage-base (boxes 3 and 7 above
  * the 2026 wage base of $184,500), box4.rate (not 6.2 %), box6.rate (not 1.45 %, plus 0.9 %
  * above $200,000); box15.no-state, box15.no-state-id; cell.number-with-decimals and
  * cell.number-truncated (a number cell in a text column, worksheets only); text.line-break,

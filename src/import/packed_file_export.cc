@@ -11,7 +11,7 @@
 namespace w2forms::import {
 
 bool IsBlankRow(const Sheet& sheet, int row) {
-  for (int col = 0; col < W2FieldCount; ++col) {
+  for (int col = 0; col < ImportColumnCount; ++col) {
     const CellValue cell = sheet.cell(row, col);
     switch (cell.kind) {
       case CellKind::Number:
@@ -35,17 +35,19 @@ namespace {
 // replaces the file at the path only when Finish commits it whole.
 class RowExport final : public RowConsumer {
  public:
-  RowExport(std::u16string_view outFilePath, uint64_t maxFileBytes, RowObserver* observer = nullptr)
-      : path_(outFilePath), maxFileBytes_(maxFileBytes), observer_(observer) {}
+  RowExport(std::u16string_view outFilePath, uint64_t maxFileBytes,
+            std::span<const std::u16string_view> inputs, RowObserver* observer = nullptr)
+      : path_(outFilePath), maxFileBytes_(maxFileBytes), inputs_(inputs), observer_(observer) {}
 
   // Creates the file now; false when it cannot be.
   bool Create() {
     if (!writer_ && !notCreated_) {
-      if (auto writer = PackedFileWriter::Create(path_)) {
+      if (auto writer = PackedFileWriter::Create(path_, inputs_)) {
         writer_.emplace(std::move(writer.value()));
         writer_->SetMaxBytes(maxFileBytes_);
       } else {
         notCreated_ = true;
+        createFailure_ = writer.error();
       }
     }
     return writer_.has_value();
@@ -61,15 +63,26 @@ class RowExport final : public RowConsumer {
       ++blanks_;
       return true;
     }
-    RowToW2Record(sheet, row, record_);
+    if (!RowToW2Record(sheet, row, record_)) {
+      box14Full_ = row;
+      return false;
+    }
     added_ = writer_->Add(record_);
     return added_ == PackedAdd::Added;
   }
 
   bool notCreated() const { return notCreated_; }
+  ImportError NotCreated() const {
+    return ImportError{ImportErrorCode::OutputNotCreated, std::nullopt, createFailure_};
+  }
 
   ImportOutcome Finish() {
-    if (!Create()) return {{}, ImportError{ImportErrorCode::OutputNotCreated}};
+    if (!Create()) return {{}, NotCreated()};
+    if (box14Full_ >= 0) {
+      // Printed without its codes, the employee's W-2 would lack box 14b unseen.
+      return {{}, ImportError{ImportErrorCode::Box14bNoFreeLine, std::nullopt, std::nullopt,
+                              box14Full_ + 1}};
+    }
     // A file cut short must never pass for the whole import, since the host would print
     // W-2s from it: the writer is dropped uncommitted, which leaves the old file as it was.
     if (added_ == PackedAdd::TooLarge) return {{}, ImportError{ImportErrorCode::OutputTooLarge}};
@@ -85,13 +98,16 @@ class RowExport final : public RowConsumer {
  private:
   std::u16string_view path_;
   uint64_t maxFileBytes_;
+  std::span<const std::u16string_view> inputs_;  // files the export reads, never replaced
   RowObserver* observer_;
   std::optional<PackedFileWriter> writer_;
+  std::optional<platform::WriteFailure> createFailure_;
   W2Record record_;  // each row's fields, in buffers kept from row to row
   int32_t blanks_ = 0;
   int next_ = 1;
   PackedAdd added_ = PackedAdd::Added;
   bool notCreated_ = false;
+  int box14Full_ = -1;  // the row whose box 14b codes found no free box 14 line
 };
 
 // The sheet read row by row, so that its size costs no memory. Nothing when it must be
@@ -100,8 +116,9 @@ class RowExport final : public RowConsumer {
 // uncommitted, before a whole read makes the file afresh.
 std::optional<ImportOutcome> StreamSheetToPackedFile(Workbook& book, int32_t sheetIndex,
                                                      std::u16string_view outFilePath,
+                                                     std::span<const std::u16string_view> inputs,
                                                      RowObserver* observer) {
-  RowExport rows(outFilePath, MaxPackedFileBytes, observer);
+  RowExport rows(outFilePath, MaxPackedFileBytes, inputs, observer);
   const auto streamed = book.streamSheet(sheetIndex, rows);
   if (!streamed) return ImportOutcome{{}, streamed.error()};
   switch (streamed.value()) {
@@ -119,9 +136,11 @@ std::optional<ImportOutcome> StreamSheetToPackedFile(Workbook& book, int32_t she
 }  // namespace
 
 ImportOutcome ExportSheetToPackedFile(const Sheet& sheet, std::u16string_view outFilePath,
-                                      uint64_t maxFileBytes, RowObserver* observer) {
-  RowExport rows(outFilePath, maxFileBytes, observer);
-  if (!rows.Create()) return {{}, ImportError{ImportErrorCode::OutputNotCreated}};
+                                      uint64_t maxFileBytes,
+                                      std::span<const std::u16string_view> inputs,
+                                      RowObserver* observer) {
+  RowExport rows(outFilePath, maxFileBytes, inputs, observer);
+  if (!rows.Create()) return {{}, rows.NotCreated()};
   // Row 0 holds the column headings, which only an observer reads. A blank row is counted
   // and never ends the scan.
   const int rowExtent = sheet.lastRow();
@@ -133,22 +152,22 @@ ImportOutcome ExportSheetToPackedFile(const Sheet& sheet, std::u16string_view ou
 namespace {
 
 ImportOutcome ImportOpened(Workbook& book, int32_t sheetIndex, std::u16string_view outFilePath,
-                           RowObserver* observer) {
-  if (auto streamed = StreamSheetToPackedFile(book, sheetIndex, outFilePath, observer)) {
+                           std::span<const std::u16string_view> inputs, RowObserver* observer) {
+  if (auto streamed = StreamSheetToPackedFile(book, sheetIndex, outFilePath, inputs, observer)) {
     return *streamed;
   }
   const auto sheet = book.sheet(sheetIndex);
   if (!sheet) return {{}, sheet.error()};
   if (observer) observer->Restart();
-  return ExportSheetToPackedFile(*sheet.value(), outFilePath, MaxPackedFileBytes, observer);
+  return ExportSheetToPackedFile(*sheet.value(), outFilePath, MaxPackedFileBytes, inputs, observer);
 }
 
 }  // namespace
 
 ImportOutcome ImportToPackedFile(Workbook& book, int32_t sheetIndex, std::u16string_view outFilePath,
-                                 RowObserver& observer) {
+                                 std::span<const std::u16string_view> inputs, RowObserver& observer) {
   if (outFilePath.empty()) return {{}, ImportError{ImportErrorCode::NoOutputPath}};
-  return ImportOpened(book, sheetIndex, outFilePath, &observer);
+  return ImportOpened(book, sheetIndex, outFilePath, inputs, &observer);
 }
 
 ImportOutcome ImportToPackedFile(const char16_t* workbookPath, int32_t sheetIndex,
@@ -158,7 +177,9 @@ ImportOutcome ImportToPackedFile(const char16_t* workbookPath, int32_t sheetInde
   }
   auto book = OpenWorkbook(workbookPath);
   if (!book) return {{}, book.error()};
-  return ImportOpened(book.value(), sheetIndex, outFilePath, nullptr);
+  // The packed file must never take the workbook's place.
+  const std::u16string_view inputs[] = {workbookPath};
+  return ImportOpened(book.value(), sheetIndex, outFilePath, inputs, nullptr);
 }
 
 }  // namespace w2forms::import

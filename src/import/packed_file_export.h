@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "import/import_error.h"
@@ -12,8 +13,8 @@
 
 namespace w2forms::import {
 
-// True when none of columns A to BH holds a value: no number or boolean, and no text that
-// is left non-empty by TrimCellText. Columns past BH are not looked at.
+// True when none of columns A to BI holds a value: no number or boolean, and no text that
+// is left non-empty by TrimCellText. Columns past BI are not looked at.
 bool IsBlankRow(const Sheet& sheet, int row);
 
 struct ImportCounts {
@@ -31,11 +32,12 @@ struct ImportOutcome {
 
 // Writes every non-blank row after the heading row of the sheet to a packed record file
 // that replaces the file at outFilePath only when it is whole; records that would make it
-// larger than maxFileBytes fail the import. What the sheet or an allocation throws passes
+// larger than maxFileBytes fail the import; a path that names one of inputs is refused. What the sheet or an allocation throws passes
 // on to the export's guard, and the new file is removed as it leaves.
 class RowObserver;
 ImportOutcome ExportSheetToPackedFile(const Sheet& sheet, std::u16string_view outFilePath,
                                       uint64_t maxFileBytes = MaxPackedFileBytes,
+                                      std::span<const std::u16string_view> inputs = {},
                                       RowObserver* observer = nullptr);
 
 // Reads a sheet's rows alongside the export, in the same pass (the form's check of the same
@@ -52,9 +54,10 @@ class RowObserver : public RowConsumer {
   ~RowObserver() = default;
 };
 
-// The import of an open workbook's sheet with an observer beside it.
+// The import of an open workbook's sheet with an observer beside it; the packed file never
+// takes the place of one of `inputs` (the workbook's path).
 ImportOutcome ImportToPackedFile(Workbook& book, int32_t sheetIndex, std::u16string_view outFilePath,
-                                 RowObserver& observer);
+                                 std::span<const std::u16string_view> inputs, RowObserver& observer);
 
 // W2ExcelImportToPackedFile's steps: checks the output path, opens the workbook and the
 // worksheet, and exports it. The book is released on every path, the exceptional one

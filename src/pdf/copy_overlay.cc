@@ -10,6 +10,7 @@
 #include "pdf/field_format.h"
 #include "pdf/page_units.h"
 #include "pdf/text_primitives.h"
+#include "record/box14.h"
 
 namespace w2forms::pdf {
 namespace {
@@ -23,6 +24,36 @@ constexpr double LinePitchFactor = 1.1;
 constexpr double MarkHalfWidth = 3.24;    // points
 constexpr double MarkHalfHeight = 2.016;  // points
 
+// The copy origin lies this far below the top of the copy's artwork (0.10 in on the lowest
+// copy of the page; the smaller figure counts a line more only where one may just fit).
+constexpr double OriginBelowArtworkTop = 0.09;
+
+// How many lines of a value the cell's box has room for: the lines whose tops stand inside
+// it, at least one. An amount, right-aligned against its box, is one line whatever it holds.
+int LinesShown(const TextCell& cell) {
+  if (cell.primitive == layout::Primitive::Right) return 1;
+  const double pitch = LinePitchFactor * cell.size / PointsPerInch;
+  const double room = cell.box->bottom - (cell.y + OriginBelowArtworkTop);
+  return room <= pitch ? 1 : static_cast<int>((room + pitch - 1e-9) / pitch);
+}
+
+// The value cut after the last line its cell shows. The lines below would only print over
+// the boxes beneath, and a value of thousands of lines would cost as many text objects on
+// each of the four copies. A Fit cell trims its value first, as its primitive does, so that
+// leading blank lines do not take the room of the text.
+std::u16string ShownLines(const TextCell& cell, std::u16string_view text) {
+  if (cell.primitive == layout::Primitive::Line) return std::u16string(text);  // one line already
+  std::u16string shown = cell.primitive == layout::Primitive::Fit ? TrimWhitespace(text) : std::u16string(text);
+  size_t at = 0;
+  for (int line = LinesShown(cell); line > 0; --line) {
+    at = shown.find(u'\n', at);
+    if (at == std::u16string::npos) return shown;
+    ++at;
+  }
+  shown.resize(at - 1);
+  return shown;
+}
+
 // The page, font and origin of one copy, and the record drawn on it.
 struct Copy {
   HPDF_Page page;
@@ -32,7 +63,8 @@ struct Copy {
 
   // A value in its cell, drawn by the cell's primitive; line counts the lines of a value of
   // several, which stand 1.1 x the cell's size apart.
-  void Draw(const TextCell& cell, std::u16string_view text, int line = 0) const {
+  void Draw(const TextCell& cell, std::u16string_view value, int line = 0) const {
+    const std::u16string text = ShownLines(cell, value);
     const double x = x0 + cell.x;
     const double y = y0 + cell.y + line * LinePitchFactor * cell.size / PointsPerInch;
     switch (cell.primitive) {
@@ -134,10 +166,30 @@ void CopyTexts(const W2Record& record, bool maskSsn, std::vector<CopyText>& text
     own(*c);
   }
 
-  // Box 14.
-  for (const TextCell* c :
-       {&cell::Box14Line1, &cell::Box14Line2, &cell::Box14Line3, &cell::Box14Line4}) {
-    own(*c);
+  // Box 14: 14a's lines in their order, the codes of the 14b lines in 14b; each with the
+  // record field it comes from.
+  const Box14Parts box14 = SplitBox14(record);
+  const TextCell* const lines[] = {&cell::Box14Line1, &cell::Box14Line2, &cell::Box14Line3,
+                                   &cell::Box14Line4};
+  auto fieldOf = [&](std::u16string_view part) {
+    for (int f : Box14LineFields) {
+      const std::u16string& line = record[f];
+      if (part.data() >= line.data() && part.data() <= line.data() + line.size()) return f;
+    }
+    return static_cast<int>(field::box14Line1);
+  };
+  for (size_t i = 0; i < box14.other.size(); ++i) {
+    add(*lines[i], box14.other[i], 0, fieldOf(box14.other[i]));
+  }
+  if (!box14.tippedOccupationCodes.empty()) {
+    int first = field::box14Line1;
+    for (int f : Box14LineFields) {
+      if (Box14bText(record[f])) {
+        first = f;
+        break;
+      }
+    }
+    add(cell::Box14b, box14.tippedOccupationCodes, 0, first);
   }
 
   // Boxes 15 to 20.
@@ -155,15 +207,15 @@ void DrawCopyOverlay(HPDF_Doc document, HPDF_Page page, const W2Record& record, 
                      double y0, bool maskSsn) {
   const Copy copy{page, HPDF_GetFont(document, "Times-Bold", "WinAnsiEncoding"), x0, y0, record};
   for (const CopyText& t : CopyTexts(record, maskSsn)) {
-    // Box 13's marks come between box 12 and box 14, as the copy has always drawn them. They
-    // stand at fixed page x positions, where the artwork places the check boxes on every
-    // copy, whatever the copy origin's x.
-    if (t.cell == &cell::Box14Line1) {
+    copy.Draw(*t.cell, t.text, t.line);
+    // Box 13's marks come after box 12, as the copy has always drawn them. They stand at
+    // fixed page x positions, where the artwork places the check boxes on every copy,
+    // whatever the copy origin's x.
+    if (t.cell == &cell::Box12dAmount) {
       for (const layout::MarkCell* mark : layout::MarkCells) {
         if (IsFieldChecked(record, mark->field)) DrawCheckMark(page, mark->pageX, y0 + mark->y);
       }
     }
-    copy.Draw(*t.cell, t.text, t.line);
   }
 }
 

@@ -45,6 +45,7 @@ enum class RuleCode {
   Box12LowerCase,
   Box12NoAmount,
   Box13Unclear,
+  Box14bCodes,           // a box 14b line whose codes are not one or two of three digits
   WageBaseExceeded,
   SocialSecurityTaxOff,
   MedicareTaxOff,

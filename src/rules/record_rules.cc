@@ -15,6 +15,7 @@
 #include "import/cell_readers.h"
 #include "pdf/copy_overlay.h"
 #include "pdf/field_format.h"
+#include "record/box14.h"
 #include "platform/text_conversion.h"
 #include "rules/reference_columns.h"
 #include "rules/shown_value.h"
@@ -150,6 +151,7 @@ class Checker {
       }
     }
     for (int pair = 0; pair < 4; ++pair) CheckBox12(field::box12aCode + 2 * pair);
+    CheckBox14b();
     CheckSocialSecurity();
     CheckMedicare();
     CheckStateRow(field::state1Code);
@@ -396,6 +398,22 @@ class Checker {
       Add(Severity::Error, RuleCode::Box12NoAmount, codeColumn,
           "box " + box + " has the code " + Quoted(codeColumn, code) + " but no amount",
           "its amount in column " + ColumnLetters(amountColumn));
+    }
+  }
+
+  // A box 14 line that carries box 14b holds one or two Treasury tipped occupation codes.
+  void CheckBox14b() {
+    for (int c : Box14LineFields) {
+      const std::optional<std::u16string_view> codes = Box14bText(Raw(c));
+      if (!codes) continue;
+      const char* why = nullptr;
+      switch (CheckTippedOccupationCodes(*codes)) {
+        case TippedOccupationCodes::Valid: continue;
+        case TippedOccupationCodes::NotThreeDigits: why = " are not codes of three digits each"; break;
+        case TippedOccupationCodes::MoreThanTwo: why = " are more than two codes"; break;
+      }
+      Add(Severity::Error, RuleCode::Box14bCodes, c, "box 14b's " + Quoted(c, *codes) + why,
+          "one or two Treasury tipped occupation codes of three digits, such as 102 or 102 305");
     }
   }
 

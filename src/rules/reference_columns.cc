@@ -72,6 +72,7 @@ constexpr ReferenceColumn Table[] = {
     {"18 Local wages (2)", "18", "local2Wages", "local wages, tips, etc., second row", K::Amount, ""},
     {"19 Local tax (2)", "19", "local2IncomeTax", "local income tax, second row", K::Amount, ""},
     {"20 Locality (2)", "20", "local2Name", "locality name, second row", K::Text, ""},
+    {"14b Treasury tipped occupation code", "14b", "box14b", "box 14b, Treasury tipped occupation codes (into a box 14 line)", K::Text, "", /*optional=*/true},
 };
 static_assert(std::size(Table) >= W2FieldCount, "a reference column for every record field");
 

@@ -39,6 +39,7 @@ std::string_view RuleCodeText(RuleCode code) {
     case RuleCode::Box12LowerCase: return "box12.lower-case";
     case RuleCode::Box12NoAmount: return "box12.no-amount";
     case RuleCode::Box13Unclear: return "box13.unclear";
+    case RuleCode::Box14bCodes: return "box14b.codes";
     case RuleCode::WageBaseExceeded: return "box3.over-wage-base";
     case RuleCode::SocialSecurityTaxOff: return "box4.rate";
     case RuleCode::MedicareTaxOff: return "box6.rate";

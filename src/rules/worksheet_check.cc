@@ -43,7 +43,8 @@ void WorksheetChecker::Headings(const import::Sheet* sheet) {
   W2Record firstRow;
   if (sheet) {
     for (int c = 0; c < HeadingColumns; ++c) import::CellAsGeneral(sheet->cell(0, c), headings[static_cast<size_t>(c)]);
-    import::RowToW2Record(*sheet, 0, firstRow);
+    // Row 1 is looked at as data only for its shapes; its box 14b codes do not matter.
+    static_cast<void>(import::RowToW2Record(*sheet, 0, firstRow));
   }
   const HeadingVerdict verdict = CheckHeadings(headings, firstRow);
   misplaced_ = verdict.misplaced;
@@ -78,7 +79,7 @@ bool WorksheetChecker::Row(const import::Sheet& sheet, int row) {
   const int index = summary_.records++;
   if (recordRows_) recordRows_->push_back(row + 1);
   if (misplaced_) return true;  // the heading row's problem says it all
-  import::RowToW2Record(sheet, row, record_);
+  const bool whole = import::RowToW2Record(sheet, row, record_);
   if (index == 0) {
     firstRecordRow_ = row + 1;
     firstColumnA_ = record_[field::voidFlag];
@@ -88,6 +89,22 @@ bool WorksheetChecker::Row(const import::Sheet& sheet, int row) {
   if (!shiftDecided_) AddShiftScores(record_, scores_);
   problems_.clear();
   if (!shifted_) rules_.Check(index, record_, &cells, problems_);
+  if (!whole) {
+    // The import refuses such a row, so the rows after it are never written either.
+    Problem p;
+    p.severity = Severity::Error;
+    p.code = RuleCode::Box14bCodes;
+    p.record = index;
+    p.column = import::Box14bColumn;
+    std::u16string codes;
+    import::CellAsGeneral(sheet.cell(row, import::Box14bColumn), codes);
+    p.value = Shown(import::Box14bColumn, codes);
+    p.problem = "column BI holds box 14b codes, but all four box 14 lines (AQ to AT) are taken, "
+                "so the import refuses the row";
+    p.expected = "one of the box 14 lines empty, or the codes written in place of one of them as "
+                 "a 14b line (14b 102)";
+    problems_.push_back(std::move(p));
+  }
   for (const Problem& p : problems_) {
     if (shiftDecided_) Emit(p, row + 1);
     else waiting_.emplace_back(p, row + 1);

@@ -72,7 +72,9 @@ TEST(RecordRules, EachRuleAtItsBoundary) {
        {"warning text.not-in-code-page M"}},
       {"name cut even at 6 pt", {{field::employeeLastName, "Featherstonehaugh-Cholmondeley-Montmorency-Smythe"}},
        {"warning text.too-long M"}},
-      {"amount runs out of box 16", {{field::state1Wages, "123456789012.00"}}, {"warning text.too-long AW"}},
+      // (an amount past a trillion dollars is no amount the form can hold either)
+      {"amount runs out of box 16", {{field::state1Wages, std::string(28, '9') + ".00"}},
+       {"error amount.invalid AW", "warning text.too-long AW"}},
       {"box 9 never prints", {{field::box9Amount, "15.00"}}, {"warning box9.ignored AB"}},
       {"the template's example employee",
        {{field::employeeSsn, "900-12-0001"}, {field::employeeFirstName, "Jose"}},

@@ -26,6 +26,7 @@ PdfResult CreatePdf(const std::string& pdfPath, const std::string& assetFolder,
   const HostText outPath = ToHost(pdfPath), assets = ToHost(assetFolder), records = ToHost(packedText);
   Message msg;
   PdfResult result;
+  const LibraryCall call;
   result.status = W2CreatePdf(outPath.c_str(), assets.c_str(), records.c_str(), maskSsn ? 1 : 0,
                               msg.chars, MessageChars);
   if (result.status != W2_PDF_OK) result.message = msg.Utf8();

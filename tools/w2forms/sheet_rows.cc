@@ -5,10 +5,12 @@
 #include <new>
 
 #include "boundary/import_messages.h"
+#include "boundary/write_failure_messages.h"
 #include "import/input_kind.h"
 #include "import/open_workbook.h"
 #include "import/packed_file_export.h"
 #include "import/workbook.h"
+#include "os.h"
 #include "platform/files.h"
 #include "rules/packed_check.h"
 #include "rules/problems_file.h"
@@ -65,6 +67,19 @@ class ToSink final : public rules::RestartableSink {
  private:
   FindingSink& sink_;
 };
+
+// The import's failure in the command's words: a file the system refused is named with the
+// reason, as the command's other outputs are; the rest in the library's sentence.
+std::string ImportFailure(const import::ImportError& e, const std::string& out) {
+  const bool file = e.code == import::ImportErrorCode::OutputNotCreated ||
+                    e.code == import::ImportErrorCode::OutputNotWritten;
+  if (!file || !e.writeFailure) return Utf16ToUtf8(w2forms::ImportMessage(e));
+  std::string reason = Utf16ToUtf8(w2forms::WriteFailureSentence(*e.writeFailure));
+  if (!reason.empty() && reason.back() == '.') reason.pop_back();
+  if (reason.rfind("The path is ", 0) == 0) reason.replace(0, 12, "it is ");
+  else if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+  return "cannot write '" + out + "': " + reason + "; a file that was there is unchanged.";
+}
 
 CheckCounts Counts(const rules::CheckSummary& s) {
   return {s.records, s.blankRows, s.tally.errors, s.tally.warnings};
@@ -132,8 +147,8 @@ InputKind KindOfInput(const std::string& path, std::string* refusal) {
   return InputKind::Packed;
 }
 
-SheetReader::SheetReader(std::unique_ptr<Book> book, std::vector<std::string> names)
-    : book_(std::move(book)), names_(std::move(names)) {}
+SheetReader::SheetReader(std::unique_ptr<Book> book, std::vector<std::string> names, std::string path)
+    : book_(std::move(book)), names_(std::move(names)), path_(std::move(path)) {}
 SheetReader::~SheetReader() = default;
 
 std::unique_ptr<SheetReader> SheetReader::Open(const std::string& path, std::string* error) {
@@ -149,7 +164,7 @@ std::unique_ptr<SheetReader> SheetReader::Open(const std::string& path, std::str
     for (int i = 0; i < book->workbook.sheetCount(); ++i) {
       names.push_back(Utf16ToUtf8(book->workbook.sheetName(i)));
     }
-    return std::unique_ptr<SheetReader>(new SheetReader(std::move(book), std::move(names)));
+    return std::unique_ptr<SheetReader>(new SheetReader(std::move(book), std::move(names), path));
   } catch (const std::bad_alloc&) {
     *error = OutOfMemory;
     return nullptr;
@@ -177,10 +192,14 @@ std::optional<CheckCounts> SheetReader::ImportChecked(int index, const std::stri
   try {
     ToSink to(sink);
     CheckedImport checked(to, recordRows, allowErrors);
+    // The packed file never takes the workbook's place; a stop signal waits for the file.
+    const std::u16string outPath = Utf8ToUtf16(out), bookPath = Utf8ToUtf16(path_);
+    const std::u16string_view inputs[] = {bookPath};
+    const LibraryCall call;
     const import::ImportOutcome outcome =
-        import::ImportToPackedFile(book_->workbook, index, Utf8ToUtf16(out), checked);
+        import::ImportToPackedFile(book_->workbook, index, outPath, inputs, checked);
     if (outcome.error) {
-      *error = Utf16ToUtf8(w2forms::ImportMessage(*outcome.error));
+      *error = ImportFailure(*outcome.error, out);
       return std::nullopt;
     }
     *written = checked.summary().tally.errors == 0 || allowErrors;

@@ -77,10 +77,11 @@ class SheetReader {
 
  private:
   struct Book;
-  SheetReader(std::unique_ptr<Book> book, std::vector<std::string> names);
+  SheetReader(std::unique_ptr<Book> book, std::vector<std::string> names, std::string path);
 
   std::unique_ptr<Book> book_;
   std::vector<std::string> names_;
+  std::string path_;  // the workbook's, as given
 };
 
 // The form's rules over packed record text; the findings' rows are record numbers.
