@@ -63,6 +63,10 @@ TEST(RecordRules, EachRuleAtItsBoundary) {
       {"box 12 code of 2026", {{field::box12bCode, "TT"}}, {}},
       {"box 12 code unknown", {{field::box12aCode, "XX"}}, {"error box12.unknown-code AF"}},
       {"box 13 neither checked nor blank", {{field::box13RetirementPlan, "maybe"}}, {"error box13.unclear AO"}},
+      {"box 14b with two codes", {{field::box14Line2, "14b 102 305"}}, {}},
+      {"box 14b code of two digits", {{field::box14Line2, "14b 10"}}, {"error box14b.codes AR"}},
+      {"box 14b with three codes", {{field::box14Line3, "14b: 102 305 407"}},
+       {"error box14b.codes AS", "warning text.too-long AS"}},
       {"box 14 with a line break", {{field::box14Line1, "SDI\n123.45"}}, {"warning text.line-break AQ"}},
       {"a name with a line break", {{field::employeeLastName, "Nunez\nGarcia"}}, {"error text.line-break M"}},
       // The euro sign is a character of Windows-1252; the Polish letters are not and print
