@@ -29,6 +29,29 @@ std::string Lower(std::string s) {
   return s;
 }
 
+#ifdef _WIN64
+// x64 has one calling convention and so no decorated names: the plain ones are the table.
+TEST(DllExports, EachFunctionHasItsPlainNameOnly) {
+  const HMODULE dll = w2win::Library();
+  ASSERT_NE(dll, nullptr);
+  for (const auto& [plain, decorated] : ExportPairs) {
+    SCOPED_TRACE(plain);
+    EXPECT_NE(GetProcAddress(dll, plain), nullptr);
+    EXPECT_EQ(GetProcAddress(dll, decorated), nullptr);
+  }
+}
+
+TEST(DllFile, ExportTableHoldsExactlyTheFivePlainNames) {
+  const auto tables = w2win::ReadPeTables(w2test::ReadFile(w2win::LibraryPath()));
+  ASSERT_TRUE(tables);
+  EXPECT_EQ(tables->machine, 0x8664);  // x86-64
+  std::set<std::string> expected;
+  for (const auto& pair : ExportPairs) expected.insert(pair.first);
+  const std::set<std::string> got(tables->exportNames.begin(), tables->exportNames.end());
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(tables->exportNames.size(), 5u);
+}
+#else
 TEST(DllExports, BothNamesOfEachFunctionAreOneEntryPoint) {
   const HMODULE dll = w2win::Library();
   ASSERT_NE(dll, nullptr);
@@ -74,6 +97,7 @@ TEST(DllFile, ExportTableHoldsExactlyTheTenNames) {
   EXPECT_EQ(got, expected);
   EXPECT_EQ(tables->exportNames.size(), 10u);
 }
+#endif
 
 TEST(DllFile, ImportsOnlyWindowsOwnDlls) {
   const auto tables = w2win::ReadPeTables(w2test::ReadFile(w2win::LibraryPath()));
