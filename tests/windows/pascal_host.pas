@@ -7,7 +7,9 @@
   MXCSR must be as it set them and no x87 exception flag raised.
 
   Usage: pascal_host SOURCE_FOLDER BOOKS_FOLDER, where BOOKS_FOLDER holds what
-  windows_pascal_books wrote. Prints each failure; the exit code is the number of them. }
+  windows_pascal_books wrote. Prints each failure, and ends with exit code 1 after any.
+  pascal_host import CONTROL_WORD BOOK OUT imports the first worksheet of BOOK to OUT under
+  that x87 control word (hexadecimal), to compare with another build's file. }
 program PascalHost;
 
 {$mode delphi}
@@ -342,6 +344,13 @@ begin
   end;
 end;
 
+function CustomMode(X87: Word): TMode;
+begin
+  Result.Name := Format('$%.4x', [X87]);
+  Result.X87 := X87;
+  Result.Mxcsr := $1F80;
+end;
+
 var
   Dll: HMODULE;
   Bindings: array of TExports;
@@ -349,9 +358,17 @@ var
   Records, B, M: Integer;
 
 begin
+  if (ParamCount = 4) and (ParamStr(1) = 'import') then
+  begin
+    Sample := Import(Static, CustomMode(StrToInt('$' + ParamStr(2))),
+      UnicodeString(ParamStr(3)), UnicodeString(ParamStr(4)), 'import', Records);
+    WriteLn(Records, ' records');
+    if Failures > 0 then
+      Halt(1);
+  end;
   if ParamCount <> 2 then
   begin
-    WriteLn('usage: pascal_host SOURCE_FOLDER BOOKS_FOLDER');
+    WriteLn('usage: pascal_host SOURCE_FOLDER BOOKS_FOLDER | import CONTROL_WORD BOOK OUT');
     Halt(100);
   end;
   SourceFolder := UnicodeString(ParamStr(1));
@@ -371,13 +388,14 @@ begin
   Sample := Import(Bindings[0], Masked, SourceFolder + '\examples\employees.xls',
     Books + '\sample.w2p', 'the sample under $137F', Records);
   Check(Pos(#$1F'900120002'#$1F, Sample) > 0, 'the sample''s SSN 900120002');
-  if Failures = 0 then
-    for B := 0 to High(Bindings) do
-      for M := 0 to High(Modes) do
-        Calls(Bindings[B], Modes[M], Sample);
+  for B := 0 to High(Bindings) do
+    for M := 0 to High(Modes) do
+      Calls(Bindings[B], Modes[M], Sample);
   if Failures = 0 then
     WriteLn('every call under every control word: results and the host''s words as expected')
   else
+  begin
     WriteLn(Failures, ' failures');
-  Halt(Failures);
+    Halt(1);
+  end;
 end.
