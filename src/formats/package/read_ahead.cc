@@ -1,13 +1,13 @@
 // The chunks pass through a ring of slots: the thread fills the free ones in turn, the
 // consumer copies them out in the same turn and frees them.
-#include "formats/ooxml/read_ahead.h"
+#include "formats/package/read_ahead.h"
 
 #include <cstring>
 #include <new>
 #include <system_error>
 #include <utility>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 
 ReadAhead::ReadAhead(Source source, size_t chunkBytes)
     : source_(std::move(source)), chunkBytes_(chunkBytes) {
@@ -97,4 +97,4 @@ long ReadAhead::Read(char* buffer) {
   return n;
 }
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 
 // Reads a source of chunks ahead of its consumer. The source answers as PartReader::Read
 // does: a count of bytes, 0 at the end, -1 on a failure. Read gives the same answers in the
@@ -65,4 +65,4 @@ class ReadAhead {
   std::thread thread_;
 };
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package
