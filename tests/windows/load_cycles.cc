@@ -3,7 +3,8 @@
 // the README, not a test: Wine's and Windows's loaders keep some bookkeeping per load, so
 // the figure is compared with a control DLL of the same toolchain.
 // Usage: windows_load_cycles DLL [CYCLES [WORKBOOK]]; with a workbook, each cycle also counts
-// its worksheets, so that the library's own work is part of the cycle.
+// its worksheets, so that the library's own work is part of the cycle (the control DLL
+// throws and catches an exception instead).
 #include <windows.h>
 #include <psapi.h>
 
@@ -44,6 +45,10 @@ bool Cycle(const wchar_t* path, const wchar_t* workbook) {
   using VersionFn = const wchar_t*(__stdcall*)();
   if (const FARPROC f = GetProcAddress(dll, "W2HaruVersion")) {
     reinterpret_cast<VersionFn>(reinterpret_cast<void*>(f))();
+  }
+  using ThrowFn = int(__stdcall*)(int);
+  if (const FARPROC f = GetProcAddress(dll, "ControlThrow"); f && workbook) {
+    reinterpret_cast<ThrowFn>(reinterpret_cast<void*>(f))(1);
   }
   using SheetCountFn = int32_t(__stdcall*)(const wchar_t*, wchar_t*, int32_t);
   const FARPROC count = GetProcAddress(dll, "W2ExcelSheetCount");
