@@ -6,9 +6,11 @@
 
 #include <cfenv>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "boundary/guard.h"
 #include "formats/biff/biff_builders.h"
 #include "support/test_support.h"
 #include "w2forms.h"
@@ -40,6 +42,25 @@ TEST(HostFloatingPoint, TheCallsFlagsGoAndTheHostsStay) {
   EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
   std::fesetround(FE_TONEAREST);
   std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// The guard every spreadsheet export runs through keeps the environment, also when the body
+// leaves by an exception.
+TEST(HostFloatingPoint, TheGuardGivesItBackWhenTheBodyThrows) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::fesetround(FE_DOWNWARD);
+  w2_char16 buf[80] = {};
+  const int result = w2forms::Guarded(w2forms::MessageBuffer(buf, 80), -1, []() -> int {
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    Quotient(1, 0);
+    throw std::bad_alloc();
+  });
+  const int round = std::fegetround();
+  const bool divided = std::fetestexcept(FE_DIVBYZERO);
+  std::fesetround(FE_TONEAREST);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(round, FE_DOWNWARD);
+  EXPECT_FALSE(divided);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
