@@ -36,7 +36,6 @@ if ((${#missing[@]})); then
   apt_install "${missing[@]}"
 fi
 
-started=$SECONDS
 # The Free Pascal cross compilers and their run-time units, for the Pascal host.
 scripts/windows-pascal.sh "$build/fpc"
 
@@ -69,4 +68,4 @@ stage() {
 }
 stage i686-w64-mingw32 mingw-w64-i686.cmake "$build" win32
 stage x86_64-w64-mingw32 mingw-w64-x86_64.cmake "$build64" win64
-echo "Windows stage: $((SECONDS - started)) s"
+echo "Windows stage: $SECONDS s, package installation included"
