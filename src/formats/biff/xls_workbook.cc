@@ -84,4 +84,9 @@ std::optional<WorkbookError> XlsWorkbook::StreamSheet(size_t index, CellSink& si
                           sink);
 }
 
+std::optional<std::string> XlsWorkbook::StreamCells(size_t index, CellSink& sink) {
+  if (auto error = StreamSheet(index, sink)) return std::string(WorkbookErrorSentence(*error));
+  return std::nullopt;
+}
+
 }  // namespace w2forms::formats::biff

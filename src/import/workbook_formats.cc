@@ -1,0 +1,69 @@
+// The readers of every workbook format, each opened from the file as it needs it. A new
+// format is a reader in formats/ and a line in Formats below.
+#include "import/workbook_formats.h"
+
+#include "formats/biff/workbook_error.h"
+#include "formats/biff/xls_workbook.h"
+#include "formats/ooxml/xlsx_reader.h"
+#include "formats/package/package_error.h"
+#include "formats/signatures.h"
+
+namespace w2forms::import {
+namespace {
+
+using formats::Fail;
+namespace biff = formats::biff;
+
+formats::Result<OpenedReader, std::string> OpenXls(platform::InputFile file,
+                                                   std::u16string_view) {
+  // Mapped, not read: a large workbook is then held once, in the system's file cache.
+  auto mapped = platform::MappedFile::Map(file, biff::MaxFileBytes);
+  if (!mapped) {
+    const biff::WorkbookError error = mapped.error() == platform::FileError::TooLarge
+                                          ? biff::WorkbookError::TooLarge
+                                          : biff::WorkbookError::CannotOpen;
+    return Fail(std::string(biff::WorkbookErrorSentence(error)));
+  }
+  OpenedReader opened{std::move(mapped.value()), nullptr};
+  auto book = biff::XlsWorkbook::OpenView(opened.mapped->bytes());
+  if (!book) return Fail(std::string(biff::WorkbookErrorSentence(book.error())));
+  opened.reader = std::make_unique<biff::XlsWorkbook>(std::move(book.value()));
+  return opened;
+}
+
+formats::Result<OpenedReader, std::string> OpenXlsx(platform::InputFile file,
+                                                    std::u16string_view) {
+  // The reader reads the package through the file opened here, and keeps it open.
+  auto reader = formats::ooxml::XlsxReader::Open(std::make_unique<platform::InputFile>(std::move(file)));
+  if (!reader) return Fail(formats::package::PackageErrorMessage(reader.error()));
+  return OpenedReader{std::nullopt, std::move(reader.value())};
+}
+
+constexpr std::u16string_view XlsNames[] = {u".xls"};
+constexpr std::u16string_view XlsxNames[] = {u".xlsx"};
+
+// In the order their signatures are tried: the OpenDocument package before any other zip.
+const WorkbookFormat Formats[] = {
+    {XlsNames, formats::StartsWithOle2, OpenXls},
+    {XlsxNames, formats::StartsWithZip, OpenXlsx},
+};
+
+}  // namespace
+
+const WorkbookFormat* FormatNamed(std::u16string_view extension) {
+  for (const WorkbookFormat& f : Formats) {
+    for (std::u16string_view name : f.extensions) {
+      if (name == extension) return &f;
+    }
+  }
+  return nullptr;
+}
+
+const WorkbookFormat& FormatOf(std::span<const uint8_t> head, const WorkbookFormat& named) {
+  for (const WorkbookFormat& f : Formats) {
+    if (f.claims && f.claims(head)) return f;
+  }
+  return named;
+}
+
+}  // namespace w2forms::import
