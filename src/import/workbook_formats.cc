@@ -4,6 +4,7 @@
 
 #include "formats/biff/workbook_error.h"
 #include "formats/biff/xls_workbook.h"
+#include "formats/csv/csv_reader.h"
 #include "formats/ooxml/xlsx_reader.h"
 #include "formats/package/package_error.h"
 #include "formats/signatures.h"
@@ -39,13 +40,34 @@ formats::Result<OpenedReader, std::string> OpenXlsx(platform::InputFile file,
   return OpenedReader{std::nullopt, std::move(reader.value())};
 }
 
+// A text file's one sheet is named after the file, without its folder and extension, as
+// spreadsheet programs name it.
+std::u16string SheetNameOf(std::u16string_view path) {
+  const size_t slash = path.find_last_of(u"/\\");
+  std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind(u'.');
+  if (dot != std::u16string_view::npos && dot > 0) name = name.substr(0, dot);
+  return std::u16string(name);
+}
+
+formats::Result<OpenedReader, std::string> OpenCsv(platform::InputFile file,
+                                                   std::u16string_view path) {
+  namespace csv = formats::csv;
+  auto reader = csv::CsvReader::Open(std::make_unique<platform::InputFile>(std::move(file)),
+                                     SheetNameOf(path));
+  if (!reader) return Fail(csv::CsvErrorSentence(reader.error()));
+  return OpenedReader{std::nullopt, std::move(reader.value())};
+}
+
 constexpr std::u16string_view XlsNames[] = {u".xls"};
 constexpr std::u16string_view XlsxNames[] = {u".xlsx"};
+constexpr std::u16string_view CsvNames[] = {u".csv", u".tsv", u".txt"};
 
 // In the order their signatures are tried: the OpenDocument package before any other zip.
 const WorkbookFormat Formats[] = {
     {XlsNames, formats::StartsWithOle2, OpenXls},
     {XlsxNames, formats::StartsWithZip, OpenXlsx},
+    {CsvNames, nullptr, OpenCsv},
 };
 
 }  // namespace
