@@ -5,6 +5,7 @@
 #include "formats/biff/workbook_error.h"
 #include "formats/biff/xls_workbook.h"
 #include "formats/csv/csv_reader.h"
+#include "formats/ods/ods_reader.h"
 #include "formats/ooxml/xlsx_reader.h"
 #include "formats/package/package_error.h"
 #include "formats/signatures.h"
@@ -40,6 +41,13 @@ formats::Result<OpenedReader, std::string> OpenXlsx(platform::InputFile file,
   return OpenedReader{std::nullopt, std::move(reader.value())};
 }
 
+formats::Result<OpenedReader, std::string> OpenOds(platform::InputFile file,
+                                                   std::u16string_view) {
+  auto reader = formats::ods::OdsReader::Open(std::make_unique<platform::InputFile>(std::move(file)));
+  if (!reader) return Fail(formats::package::PackageErrorMessage(reader.error()));
+  return OpenedReader{std::nullopt, std::move(reader.value())};
+}
+
 // A text file's one sheet is named after the file, without its folder and extension, as
 // spreadsheet programs name it.
 std::u16string SheetNameOf(std::u16string_view path) {
@@ -61,11 +69,13 @@ formats::Result<OpenedReader, std::string> OpenCsv(platform::InputFile file,
 
 constexpr std::u16string_view XlsNames[] = {u".xls"};
 constexpr std::u16string_view XlsxNames[] = {u".xlsx"};
+constexpr std::u16string_view OdsNames[] = {u".ods"};
 constexpr std::u16string_view CsvNames[] = {u".csv", u".tsv", u".txt"};
 
 // In the order their signatures are tried: the OpenDocument package before any other zip.
 const WorkbookFormat Formats[] = {
     {XlsNames, formats::StartsWithOle2, OpenXls},
+    {OdsNames, formats::ods::StartsWithOpenDocument, OpenOds},
     {XlsxNames, formats::StartsWithZip, OpenXlsx},
     {CsvNames, nullptr, OpenCsv},
 };
