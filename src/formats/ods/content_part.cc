@@ -263,6 +263,15 @@ class ContentHandler final : public XmlHandler {
     if (!number) return Damaged();
     cell_.kind = CellKind::Number;
     cell_.number = *number;
+    // LibreOffice keeps a boolean it took from another format as the formula TRUE() or
+    // FALSE() with a float result, and writes it to .xlsx as the boolean it is.
+    if (const char* f = FindAttribute(attributes, XmlNs::OdfTable, "formula")) {
+      const std::string_view formula(f);
+      if (formula == "of:=TRUE()" || formula == "of:=FALSE()") {
+        cell_.kind = CellKind::Boolean;
+        cell_.boolean = formula == "of:=TRUE()";
+      }
+    }
   }
 
   void EndCell() {
