@@ -40,6 +40,13 @@ uint64_t ParseRepeat(const char* text) {
   return n;
 }
 
+// LibreOffice marks a formula whose result is an error with its own calcext:value-type
+// beside a string type and an empty string value.
+bool IsError(const char** attributes) {
+  const char* calc = FindAttribute(attributes, XmlNs::Other, "value-type");
+  return calc && std::string_view(calc) == "error";
+}
+
 struct Cell {
   CellKind kind = CellKind::Empty;
   double number = 0;
@@ -250,6 +257,9 @@ class ContentHandler final : public XmlHandler {
       cell_.kind = CellKind::Boolean;
       cell_.boolean = b == "true" || b == "1";
       return;
+    } else if (t == "string" && IsError(attributes)) {
+      cell_.kind = CellKind::NoValue;
+      return;
     } else if (t == "string") {
       cell_.kind = CellKind::Text;
       if (const char* s = FindAttribute(attributes, XmlNs::OdfOffice, "string-value")) stringValue_ = s;
@@ -281,9 +291,10 @@ class ContentHandler final : public XmlHandler {
     untyped_ = false;
     if (textTooLong_) return Stop(MakePackageError(PackageErrorCode::CellTextTooLong));
     if (untyped) {
-      // A writer that gives text without its type still means text.
-      if (!text_.empty()) cell_.kind = CellKind::Text;
-      else if (formula_) cell_.kind = CellKind::NoValue;
+      // A formula without a typed result shows an error's text, which is no value (as an
+      // error cell of .xlsx); a writer that gives other text without its type means text.
+      if (formula_) cell_.kind = CellKind::NoValue;
+      else if (!text_.empty()) cell_.kind = CellKind::Text;
     }
     const uint64_t first = column_;
     column_ = first + columnRepeat_ > MaxColumns + 1 ? MaxColumns + 1 : first + columnRepeat_;
