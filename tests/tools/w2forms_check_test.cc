@@ -410,6 +410,42 @@ TEST(W2formsCheck, TheTemplatePassesCheckAndTheSampleHasWarningsOnly) {
   }
 }
 
+TEST(W2formsCheck, TheTemplateInEveryFormatItsNameAsksFor) {
+  // Each format of the template imports to the packed file of the .xlsx one, and each is
+  // what its name says: a zip of the right kind, or text with its delimiter.
+  TempDir dir;
+  std::string packedXlsx;
+  const struct {
+    std::string name;
+    size_t at;
+    std::string bytes;  // what the file holds there
+  } cases[] = {
+      {"t.xlsx", 0, "PK\x03\x04"},
+      {"t.ods", 30, "mimetypeapplication/vnd.oasis.opendocument.spreadsheet"},
+      {"t.csv", 0, "\xEF\xBB\xBFVoid,Employee SSN (a),"},
+      {"t.tsv", 0, "\xEF\xBB\xBFVoid\tEmployee SSN (a)\t"},
+      {"t.TXT", 0, "\xEF\xBB\xBFVoid\tEmployee SSN (a)\t"},
+  };
+  for (const auto& c : cases) {
+    const std::string& name = c.name;
+    SCOPED_TRACE(name);
+    const fs::path book = dir / name;
+    ASSERT_EQ(RunCommand({"template", "--out", book.string()}).status, 0);
+    EXPECT_EQ(ReadFile(book).substr(c.at, c.bytes.size()), c.bytes);
+    const fs::path packed = dir / (name + ".w2p");
+    const Outcome run = RunCommand({"import", book.string(), "--out", packed.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    if (packedXlsx.empty()) packedXlsx = ReadFile(packed);
+    EXPECT_EQ(ReadFile(packed), packedXlsx);
+  }
+  const Outcome refused = RunCommand({"template", "--out", (dir / "t.pdf").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "w2forms: cannot write '" + (dir / "t.pdf").string() +
+                             "': the template is written as .xlsx, .ods, .csv, .tsv or .txt, "
+                             "and its name says none of them.\n");
+  EXPECT_FALSE(fs::exists(dir / "t.pdf"));
+}
+
 // The strings of an .xlsx file's shared strings part, or of its inline strings, in order.
 std::vector<std::string> XlsxStrings(const fs::path& path, const char* part) {
   std::vector<std::string> strings;
