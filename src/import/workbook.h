@@ -20,8 +20,9 @@ class Workbook {
   // The workbook in the file at path, which is opened once. Its first bytes choose the
   // reader (see FormatOf): the OLE2 signature the .xls reader (which also tells a
   // password-protected .xlsx, a compound file wrapping the package, for what it is), an
-  // OpenDocument package the .ods reader, another zip the .xlsx reader, and anything else
-  // the reader of `named`, the format the file's name claims. LoadFailed with the reader's
+  // OpenDocument package (its mimetype entry first, as ODF requires) the .ods reader, any
+  // other zip the .xlsx reader, and anything else the reader of `named`, the format the
+  // file's name claims. LoadFailed with the reader's
   // reason when the file cannot be read. What an allocation throws passes on.
   static formats::Result<Workbook, ImportError> Open(std::u16string_view path,
                                                      const WorkbookFormat& named);

@@ -72,12 +72,12 @@ constexpr std::u16string_view XlsxNames[] = {u".xlsx"};
 constexpr std::u16string_view OdsNames[] = {u".ods"};
 constexpr std::u16string_view CsvNames[] = {u".csv", u".tsv", u".txt"};
 
-// In the order their signatures are tried: the OpenDocument package before any other zip.
+// A zip that does not say it is OpenDocument is taken for the first zip format here.
 const WorkbookFormat Formats[] = {
-    {XlsNames, formats::StartsWithOle2, OpenXls},
-    {OdsNames, formats::ods::StartsWithOpenDocument, OpenOds},
-    {XlsxNames, formats::StartsWithZip, OpenXlsx},
-    {CsvNames, nullptr, OpenCsv},
+    {XlsNames, formats::StartsWithOle2, formats::StartsWithOle2, OpenXls},
+    {XlsxNames, nullptr, formats::StartsWithZip, OpenXlsx},
+    {OdsNames, formats::ods::StartsWithOpenDocument, formats::StartsWithZip, OpenOds},
+    {CsvNames, nullptr, nullptr, OpenCsv},
 };
 
 }  // namespace
@@ -94,6 +94,9 @@ const WorkbookFormat* FormatNamed(std::u16string_view extension) {
 const WorkbookFormat& FormatOf(std::span<const uint8_t> head, const WorkbookFormat& named) {
   for (const WorkbookFormat& f : Formats) {
     if (f.claims && f.claims(head)) return f;
+  }
+  for (const WorkbookFormat& f : Formats) {
+    if (f.container && f.container(head)) return f;
   }
   return named;
 }

@@ -24,9 +24,12 @@ struct OpenedReader {
 struct WorkbookFormat {
   // The extensions (lower case, with the dot) of the names this format is read under.
   std::span<const std::u16string_view> extensions;
-  // Whether the file's first bytes are this format's signature; null for a format that has
-  // none (text), which is read only when the name calls for it.
+  // Whether the file's first bytes are this format's own signature, which no other format
+  // shares (null for none).
   bool (*claims)(std::span<const uint8_t> head);
+  // Whether the first bytes are of a container this format is stored in, which it may share
+  // with others (a zip); null for a format without one (text), read only when its name says.
+  bool (*container)(std::span<const uint8_t> head);
   // The reader of the file at path, already open; or the reader's sentence on why not.
   formats::Result<OpenedReader, std::string> (*open)(platform::InputFile file,
                                                      std::u16string_view path);
@@ -37,7 +40,8 @@ inline constexpr size_t SignatureBytes = 96;
 
 // The format whose name the extension is (see WorkbookExtension), or null.
 const WorkbookFormat* FormatNamed(std::u16string_view extension);
-// The format that claims a file by its first bytes; else `named`, the format its name says.
+// The format of a file by its first bytes: the one whose own signature they are; else the
+// first format whose container they are; else `named`, the format its name says.
 const WorkbookFormat& FormatOf(std::span<const uint8_t> head, const WorkbookFormat& named);
 
 }  // namespace w2forms::import

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "import/open_workbook.h"
+#include "formats/package/zip_builder.h"
 #include "import/packed_file_export.h"
 #include "support/test_support.h"
 
@@ -167,6 +168,19 @@ TEST(WorkbookFormats, TheContentChoosesTheReaderWhateverTheName) {
   auto refused = OpenWorkbook(csvAsXlsx.c_str());
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().readerReason, "The file is not an Office Open XML workbook.");
+
+  // A zip that does not say it is OpenDocument (its mimetype entry first, as ODF requires)
+  // is read as .xlsx, whatever its name.
+  const std::string anonymous = w2test::BuildZip(
+      {{"content.xml",
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body>"
+        "<office:spreadsheet><table:table table:name=\"Only\"/></office:spreadsheet>"
+        "</office:body></office:document-content>"}});
+  w2test::WriteFile(dir / "plain.ods", anonymous);
+  auto asCsv = OpenWorkbook(w2test::U16((dir / "plain.ods").string()).c_str());
+  ASSERT_FALSE(asCsv);
+  EXPECT_EQ(asCsv.error().readerReason, "The file is not an Office Open XML workbook.");
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 namespace w2forms::formats::csv {
 namespace {
 
+// What opening reads of the file: a heading row and a record or two of any real file.
+constexpr size_t OpeningBytes = 64 * 1024;
+
 // Splits characters into fields and records and hands each field to the sink.
 class RecordParser {
  public:
@@ -129,8 +132,18 @@ std::optional<CsvError> RecordParser::Finish() {
 
 Result<std::unique_ptr<CsvReader>, CsvError> CsvReader::Open(std::unique_ptr<ByteSource> source,
                                                              std::u16string sheetName) {
-  uint8_t first = 0;
-  if (!source->ReadAt(0, &first, 1)) return Fail(CsvError::CannotOpen);
+  // The first bytes tell a binary file or a packed record file at once, so that even the
+  // sheet count refuses it; the stream checks the rest as it reads.
+  std::vector<uint8_t> head(OpeningBytes);
+  const std::optional<size_t> got = source->ReadAt(0, head.data(), head.size());
+  if (!got) return Fail(CsvError::CannotOpen);
+  const std::span<const uint8_t> start(head.data(), *got);
+  const bool utf16 = start.size() >= 2 && ((start[0] == 0xFF && start[1] == 0xFE) ||
+                                           (start[0] == 0xFE && start[1] == 0xFF));
+  for (const uint8_t b : start) {
+    if (b == 0 && !utf16) return Fail(CsvError::NotText);
+    if (b == 0x1E || b == 0x1F) return Fail(CsvError::PackedRecords);
+  }
   return std::unique_ptr<CsvReader>(new CsvReader(std::move(source), std::move(sheetName)));
 }
 

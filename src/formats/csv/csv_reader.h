@@ -22,7 +22,9 @@ inline constexpr uint64_t MaxCells = 16'000'000;
 class CsvReader final : public WorkbookReader {
  public:
   // The file read from source, which the reader keeps; its one sheet is called sheetName.
-  // Nothing of it is read but its first bytes: CannotOpen when even they cannot be.
+  // Nothing of it is read but its first 64 KB: CannotOpen when they cannot be, NotText for
+  // a NUL byte in them (without a UTF-16 mark), PackedRecords for a packed record file's
+  // separators.
   static Result<std::unique_ptr<CsvReader>, CsvError> Open(std::unique_ptr<ByteSource> source,
                                                            std::u16string sheetName);
 

@@ -165,6 +165,11 @@ TEST(CsvReader, HostileFilesAreRefusedWithTheirSentence) {
   } cases[] = {
       {"NUL bytes", std::string(1000, '\0'), "The file is not a text file: it holds a NUL character."},
       {"a NUL after text", std::string("a,b\nc\0d", 7), "The file is not a text file: it holds a NUL character."},
+      {"a NUL past the first 64 KB", [] {
+         std::string s;
+         for (int i = 0; i < 40000; ++i) s += "x\n";
+         return s + std::string(1, '\0');
+       }(), "The file is not a text file: it holds a NUL character."},
       {"UTF-16 holding U+0000", std::string("\xFF\xFE" "a\0\0\0", 6), "The file is not a text file: it holds a NUL character."},
       {"a packed record file", "012345678\x1F" "Ann\x1E", "The file is a packed record file of W-2 records, not a worksheet."},
       {"a field past 32,767 characters", std::string(32768, 'x'), "The workbook is damaged: a cell holds more than the 32,767 characters Excel allows."},

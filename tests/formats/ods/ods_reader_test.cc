@@ -12,6 +12,7 @@
 namespace w2forms::formats::ods {
 namespace {
 
+using w2test::BuildOpenDocument;
 using w2test::BuildZip;
 using w2test::Parts;
 using w2test::RawPart;
@@ -271,6 +272,9 @@ TEST(StartsWithOpenDocument, TheMimetypeEntryFirst) {
     return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
   };
   EXPECT_TRUE(StartsWithOpenDocument(bytes(head)));
+  const std::string zip = BuildOpenDocument("application/vnd.oasis.opendocument.spreadsheet", {});
+  EXPECT_TRUE(StartsWithOpenDocument(bytes(zip.substr(0, 96))));
+  EXPECT_FALSE(StartsWithOpenDocument(bytes(BuildZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}}))));  // deflated
   EXPECT_FALSE(StartsWithOpenDocument(bytes(head.substr(0, 60))));
   std::string xlsx = head;
   xlsx.replace(30, 8, "[Content");
