@@ -12,8 +12,12 @@
 
 namespace w2forms::pdf {
 
-double DrawWrappedText(HPDF_Page page, HPDF_Font font, double size, double lineFactor,
-                       double x, double y, double width, std::u16string_view text) {
+namespace {
+
+// The one wrapping of both entry points: what is measured to fit is what is drawn.
+template <bool Draw>
+double Wrap(HPDF_Page page, HPDF_Font font, double size, double lineFactor, double x, double y,
+            double width, std::u16string_view text) {
   // Measuring needs the paragraph's own font and size on the page.
   HPDF_Page_SetFontAndSize(page, font, static_cast<HPDF_REAL>(size));
   const double advance = size * lineFactor / PointsPerInch;
@@ -72,16 +76,28 @@ double DrawWrappedText(HPDF_Page page, HPDF_Font font, double size, double lineF
         lineCut = hasNul(word);
       }
     } else {
-      DrawBytesAt(page, font, size, x, y, line);
+      if constexpr (Draw) DrawBytesAt(page, font, size, x, y, line);
       y += advance;
       startLine(word);
     }
   }
   if (lineStarted) {
-    DrawBytesAt(page, font, size, x, y, line);
+    if constexpr (Draw) DrawBytesAt(page, font, size, x, y, line);
     y += advance;
   }
   return y;
+}
+
+}  // namespace
+
+double DrawWrappedText(HPDF_Page page, HPDF_Font font, double size, double lineFactor,
+                       double x, double y, double width, std::u16string_view text) {
+  return Wrap<true>(page, font, size, lineFactor, x, y, width, text);
+}
+
+double WrappedTextEnd(HPDF_Page page, HPDF_Font font, double size, double lineFactor, double y,
+                      double width, std::u16string_view text) {
+  return Wrap<false>(page, font, size, lineFactor, 0, y, width, text);
 }
 
 }  // namespace w2forms::pdf
