@@ -145,11 +145,11 @@ TEST_F(HostileWorkbooks, OpenDocumentAndTextBombsAreRefusedWithTheirSentence) {
     int32_t sheets;  // what W2ExcelSheetCount answers
     std::string message;
   } cases[] = {
-      // Its value lies past column BH, so that the import skips each copy as a blank row
-      // and the test costs what the reader does, not a million records written.
+      // Its value lies far past the columns the import reads, so that the import skips each
+      // copy as a blank row and the test costs what the reader does, not a million records.
       {"a billion-row repeat", "book.ods",
        ods("<table:table-row table:number-rows-repeated=\"1000000000\">"
-           "<table:table-cell table:number-columns-repeated=\"60\"/>" + cell + "</table:table-row>"), 1,
+           "<table:table-cell table:number-columns-repeated=\"200\"/>" + cell + "</table:table-row>"), 1,
        std::string(CouldNotOpen) + "The workbook is too large to import."},
       {"a CSV of NUL bytes", "staff.csv", std::string(1 << 20, '\0'), -1,
        "Excel could not open the workbook. The file is not a text file: it holds a NUL character."},
