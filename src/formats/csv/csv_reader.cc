@@ -41,7 +41,7 @@ class RecordParser {
   bool afterCarriageReturn_ = false;  // a "\n" right after it ends nothing more
   bool recordOpen_ = false;           // the record at hand has a character
   std::u16string field_;
-  uint32_t row_ = 0;
+  uint64_t row_ = 0;  // past MaxRows only blank lines follow, which never wrap it
   uint32_t column_ = 0;
   uint64_t cells_ = 0;
 };
@@ -102,7 +102,8 @@ std::optional<CsvError> RecordParser::EndField() {
     if (row_ >= MaxRows || ++cells_ > MaxCells) return CsvError::TooLarge;
     const auto column = static_cast<uint16_t>(column_);
     const std::optional<double> number = PlainDecimal(field_);
-    const bool taken = number ? sink_.Number(row_, column, *number) : sink_.Text(row_, column, field_);
+    const auto row = static_cast<uint32_t>(row_);
+    const bool taken = number ? sink_.Number(row, column, *number) : sink_.Text(row, column, field_);
     // A sink that stops knows why; the reading only has to end.
     if (!taken) return CsvError::TooLarge;
     field_.clear();
