@@ -312,7 +312,7 @@ def main():
         libreoffice_convert(plain_source, os.path.join(CSV_DIR, "libreoffice_plain.xlsx"),
                             "xlsx:Calc MS Excel 2007 XML")
         # Tokens: field separator, text delimiter, character set (76 UTF-8, 1 Windows-1252),
-        # first line (ODF 1.2 filter options of "Text - txt - csv (StarCalc)").
+        # first line (the options of LibreOffice's filter "Text - txt - csv (StarCalc)").
         for name, options in [("libreoffice_comma.csv", "44,34,76,1"),
                               ("libreoffice_semicolon.csv", "59,34,76,1"),
                               ("libreoffice_cp1252.csv", "44,34,1,1")]:
