@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include <hpdf_objects.h>
+
 namespace w2forms::pdf {
 namespace {
 
@@ -80,6 +82,23 @@ constexpr uint64_t HaruSlackBytes = 1 << 20;
 // Takes the whole amount at once and gives it back: what a single block of it could have,
 // the load's many smaller allocations can then have too. Throws std::bad_alloc when the
 // memory is not there, which ends the generation as running out of memory.
+// libHaru (2.3 and 2.4) keeps a 1-bit image's CCITT parameters in filterParams and hands them
+// to the image's dictionary, which frees them, only when the image is written: a document
+// freed without its save (a background or the disk failed) leaked them, some 900 bytes an
+// image. So they go into the dictionary now, as the write would put them, and the write,
+// finding no filterParams, adds nothing further: the PDF is the same, and HPDF_Free frees
+// them on every path.
+void HandParametersToTheImage(HPDF_Image image) {
+  if (image == nullptr || image->filterParams == nullptr) return;
+  HPDF_Array params = HPDF_Array_New(image->mmgr);
+  // Short of memory the parameters stay where libHaru left them (and leak as before); the
+  // error handler has the failure, so the document is never saved.
+  if (params == nullptr || HPDF_Dict_Add(image, "DecodeParms", params) != HPDF_OK) return;
+  HPDF_Dict filterParams = image->filterParams;
+  image->filterParams = nullptr;
+  HPDF_Array_Add(params, filterParams);  // which frees them itself if it fails
+}
+
 void EnsureMemoryFor(uint64_t bytes) {
   if (bytes > SIZE_MAX) throw std::bad_alloc();
   std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
@@ -112,8 +131,10 @@ HPDF_Image LoadBackgroundImage(HPDF_Doc document, std::u16string_view path) {
   const uint64_t rowBytes = RowBytes(bitmap->width);
   EnsureMemoryFor(EncoderBytes(bitmap->width, rowBytes) +
                   EncodedBytesBound(raster, rowBytes, bitmap->height) + HaruSlackBytes);
-  return HPDF_LoadRawImageFromMem(document, raster.data(), bitmap->width, bitmap->height,
-                                  HPDF_CS_DEVICE_GRAY, 1);
+  HPDF_Image image = HPDF_LoadRawImageFromMem(document, raster.data(), bitmap->width,
+                                              bitmap->height, HPDF_CS_DEVICE_GRAY, 1);
+  HandParametersToTheImage(image);
+  return image;
 }
 
 }  // namespace w2forms::pdf

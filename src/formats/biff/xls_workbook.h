@@ -38,6 +38,8 @@ class XlsWorkbook final : public WorkbookReader {
   // The same cells handed to the sink as they are read, none of them held; nothing when the
   // whole sheet was read.
   std::optional<WorkbookError> StreamSheet(size_t index, CellSink& sink) const;
+  // The number of shared strings, for a sink that keeps them (CellTableSink).
+  uint32_t sharedStringCount() const { return static_cast<uint32_t>(globals_.sharedStrings.size()); }
 
   size_t sheetCount() const override { return globals_.sheets.size(); }
   const std::u16string& sheetName(size_t index) const override { return globals_.sheets[index].name; }
