@@ -29,6 +29,9 @@ using package::LocalIs;
 // sheet either program keeps.
 constexpr uint64_t MaxRows = 1'048'576;
 constexpr uint64_t MaxColumns = 16'384;
+// LibreOffice Calc holds at most 10,000 sheets; a part listing more is no spreadsheet, and
+// each name it lists would only cost memory.
+constexpr size_t MaxSheets = 10'000;
 
 // A repeat count as ODF writes it (a positiveInteger); 0 when the text is none.
 uint64_t ParseRepeat(const char* text) {
@@ -159,6 +162,10 @@ class ContentHandler final : public XmlHandler {
     if (LocalIs(local, "table")) {
       // A table inside a table is a cell's sub-table, no sheet.
       if (!inSpreadsheet_ || inTable_) return Kind::Skip;
+      if (sheets.size() >= MaxSheets) {
+        TooLarge();
+        return Kind::Skip;
+      }
       const size_t index = sheets.size();
       const char* name = FindAttribute(attributes, XmlNs::OdfTable, "name");
       const char* style = FindAttribute(attributes, XmlNs::OdfTable, "style-name");

@@ -231,6 +231,13 @@ TEST(OdsReader, HostilePackagesAreRefusedWithTheirSentence) {
   EXPECT_EQ(Opened(OneRow("<table:table-cell office:value-type=\"string\"><text:p>" + std::string(32767, 'x') + "</text:p></table:table-cell>")).Cells().size(), 1u);
 }
 
+TEST(OdsReader, SheetsPastWhatCalcHoldsAreTooLarge) {
+  std::string tables;
+  for (int i = 0; i < 10'000; ++i) tables += "<table:table/>";
+  EXPECT_EQ(Opened(Spreadsheet(tables)).LoadMessage(), "loaded");
+  EXPECT_EQ(Opened(Spreadsheet(tables + "<table:table/>")).LoadMessage(), kTooLarge);
+}
+
 TEST(OdsReader, AContentPartDeclaredPastThePartCapIsNeverInflated) {
   // A zip bomb's central directory says what it will inflate to: refused before a byte is.
   Parts parts = Spreadsheet(Table("S", ""));
