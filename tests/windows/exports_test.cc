@@ -77,8 +77,8 @@ TEST(DllExports, DecoratedNamesAnswerLikeThePlainOnes) {
   EXPECT_EQ(e.sheetCount(L"", m.chars, m.Chars), -1);
   EXPECT_EQ(m.text(), L"No Excel file was selected.");
   m = {};
-  EXPECT_EQ(e.sheetName(L"book.csv", 0, nullptr, 0, m.chars, m.Chars), 0);
-  EXPECT_EQ(m.text(), L"Choose an Excel .xls or .xlsx workbook.");
+  EXPECT_EQ(e.sheetName(L"book.doc", 0, nullptr, 0, m.chars, m.Chars), 0);
+  EXPECT_EQ(m.text(), L"Choose an Excel .xls or .xlsx workbook, an OpenDocument .ods spreadsheet, or a .csv, .tsv or .txt file.");
   m = {};
   int32_t records = -5, blanks = -5;
   EXPECT_EQ(e.importToPackedFile(nullptr, 0, L"out.w2p", &records, &blanks, m.chars, m.Chars), 0);
