@@ -11,8 +11,8 @@
  * Threads: the functions keep no state between calls and share nothing with one another,
  * so calls on different threads at the same time are safe, as long as they do not write the
  * same output file or message buffer. Each call does its work on the caller's thread,
- * except that an import of a large .xlsx worksheet inflates it on a second thread beside
- * the parse; the call starts that thread and has ended it before it returns.
+ * except that an import of a large .xlsx or .ods worksheet inflates it on a second thread
+ * beside the parse; the call starts that thread and has ended it before it returns.
  *
  * Workbook files: an .xls workbook is mapped into memory while a call reads it. Windows
  * keeps other programs from cutting the file short meanwhile; on POSIX systems a program
@@ -105,8 +105,10 @@ W2_API int32_t W2_CALL W2CreatePdf(const w2_char16* outPdfPath, const w2_char16*
 /* The library's version banner; a constant string owned by the library. */
 W2_API const w2_char16* W2_CALL W2HaruVersion(void) W2_NOEXCEPT;
 
-/* The number of worksheets of an .xls or .xlsx workbook, or -1. Writes the message buffer
- * only when it returns -1. Each call opens the workbook anew. */
+/* The number of worksheets of a workbook, or -1: an Excel .xls or .xlsx workbook, an
+ * OpenDocument .ods spreadsheet, or a .csv, .tsv or .txt text file, which is one worksheet
+ * named after the file. The file's content, not its name, decides how it is read. Writes the
+ * message buffer only when it returns -1. Each call opens the workbook anew. */
 W2_API int32_t W2_CALL W2ExcelSheetCount(const w2_char16* workbookPath, w2_char16* errBuf,
                                          int32_t errBufChars) W2_NOEXCEPT;
 

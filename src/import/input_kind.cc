@@ -41,6 +41,16 @@ InputKind DetectInputKind(std::span<const uint8_t> head, std::u16string_view nam
   return InputKind::Other;
 }
 
-bool IsReadableWorkbook(InputKind kind) { return kind == InputKind::Xls || kind == InputKind::Xlsx; }
+bool IsReadableWorkbook(InputKind kind) {
+  switch (kind) {
+    case InputKind::Xls:
+    case InputKind::Xlsx:
+    case InputKind::Ods:
+    case InputKind::Csv: return true;
+    case InputKind::PackedRecords:
+    case InputKind::Other: return false;
+  }
+  return false;
+}
 
 }  // namespace w2forms::import

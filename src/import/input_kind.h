@@ -22,7 +22,7 @@ enum class InputKind {
 // head: the file's first bytes (a few kilobytes suffice); name: its path.
 InputKind DetectInputKind(std::span<const uint8_t> head, std::u16string_view name);
 
-// Whether the library reads a workbook of this kind.
+// Whether the library reads a workbook of this kind (every kind of workbook above).
 bool IsReadableWorkbook(InputKind kind);
 
 }  // namespace w2forms::import

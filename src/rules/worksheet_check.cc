@@ -1,6 +1,8 @@
 // The worksheet check, row by row.
 #include "rules/worksheet_check.h"
 
+#include <cmath>
+
 #include "import/cell_readers.h"
 #include "import/row_sheet.h"
 #include "import/row_to_record.h"
@@ -42,7 +44,17 @@ void WorksheetChecker::Headings(const import::Sheet* sheet) {
   std::vector<std::u16string> headings(static_cast<size_t>(HeadingColumns));
   W2Record firstRow;
   if (sheet) {
-    for (int c = 0; c < HeadingColumns; ++c) import::CellAsGeneral(sheet->cell(0, c), headings[static_cast<size_t>(c)]);
+    for (int c = 0; c < HeadingColumns; ++c) {
+      // A heading that is a whole number (box 9's "9", which a CSV holds as a number) reads
+      // as that number, not with two decimals.
+      const import::CellValue cell = sheet->cell(0, c);
+      std::u16string& heading = headings[static_cast<size_t>(c)];
+      if (cell.kind == import::CellKind::Number && cell.number == std::trunc(cell.number)) {
+        import::CellAsWholeNumber(cell, heading);
+      } else {
+        import::CellAsGeneral(cell, heading);
+      }
+    }
     // Row 1 is looked at as data only for its shapes; its box 14b codes do not matter.
     static_cast<void>(import::RowToW2Record(*sheet, 0, firstRow));
   }

@@ -183,6 +183,37 @@ TEST(W2formsCheck, TextLinesNameRowColumnHeadingBoxAndWhatTheFormExpects) {
   EXPECT_EQ(fromStdin.out.substr(0, 55), "standard input: record 2, column B \"Employee SSN (a)\", ");
 }
 
+TEST(W2formsCheck, ACsvIsAWorksheetAndAPackedFileUnderATextNameIsAPackedFile) {
+  // The same two rows as a CSV and as .xlsx: check reads the CSV as the worksheet it is,
+  // with rows, and its SSN digits are never shown whole.
+  TempDir dir;
+  Row bad = CleanRow();
+  bad[1] = "666-12-3456";
+  const fs::path book = dir / "one.xlsx";
+  WriteBook(book, {Headings(), CleanRow(), bad});
+  const fs::path csv = dir / "one.csv";
+  std::string text;
+  for (const Row& row : std::vector<Row>{Headings(), CleanRow(), bad}) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      text += (c ? "," : "") + ("\"" + row[c] + "\"");
+    }
+    text += "\r\n";
+  }
+  WriteFile(csv, text);
+  const Outcome run = RunCommand({"check", csv.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.out, csv.string() + ": row 3, column B \"Employee SSN (a)\", box a: "
+                                "error: 'XXX-XX-3456' has the area number 666")) << run.out;
+  EXPECT_TRUE(Contains(run.out, csv.string() + ": 2 records, 1 error.\n")) << run.out;
+
+  // A packed record file named .txt is still read as one: records, not rows.
+  const fs::path packed = dir / "records.txt";
+  ASSERT_EQ(RunCommand({"import", book.string(), "--out", packed.string(), "--allow-errors"}).status, 0);
+  const Outcome asPacked = RunCommand({"check", packed.string()});
+  EXPECT_EQ(asPacked.status, 1);
+  EXPECT_TRUE(Contains(asPacked.out, packed.string() + ": record 2, column B")) << asPacked.out;
+}
+
 // Headings and rows with `extra` columns put before column A (right), or with the first
 // -extra columns left out (left), as a worksheet laid out otherwise has them.
 std::vector<Row> Moved(std::vector<Row> rows, int extra) {
@@ -375,37 +406,28 @@ TEST(W2formsCheck, PrintAndImportRefuseASheetWithErrors) {
   }
 }
 
-// A CSV or OpenDocument file, or anything else that is neither a workbook nor packed
-// records, is named for what it is; none is read as packed records.
-TEST(W2formsCheck, FilesOfOtherKindsAreNamedForWhatTheyAre) {
+// A file that is neither a workbook nor packed records is refused by what it is not, and
+// never read as packed records; a workbook given to pdf is sent to print.
+TEST(W2formsCheck, FilesOfOtherKindsAreNeverReadAsPackedRecords) {
   TempDir dir;
-  const fs::path csv = dir / "staff.csv", text = dir / "staff.txt", ods = dir / "staff.ods", pdf = dir / "out.pdf";
-  WriteFile(csv, "Void,Employee SSN (a)\n0,123-45-6789\n");
-  WriteFile(text, "Void;Employee SSN (a)\n0;123-45-6789\n");
-  WriteFile(ods, std::string("PK\x03\x04", 4) + std::string(26, '\0') + "mimetype" +
-                     "application/vnd.oasis.opendocument.spreadsheet");
-  const std::string csvSaid = "is a CSV file; save it as an Excel workbook (.xlsx), with row 1 "
-                              "holding the headings, and give that instead.\n";
-  const struct {
-    fs::path file;
-    std::string said;
-  } cases[] = {
-      {csv, csvSaid},
-      {text, csvSaid},
-      {ods, "is an OpenDocument spreadsheet (.ods); save it as an Excel workbook (.xlsx) and give that instead.\n"},
-  };
-  for (const auto& c : cases) {
-    for (const std::string command : {"check", "pdf", "print"}) {
-      SCOPED_TRACE(command + " " + c.file.string());
-      std::vector<std::string> args = {command, c.file.string()};
-      if (command != "check") args.insert(args.end(), {"--out", pdf.string()});
-      const Outcome run = RunCommand(args);
-      EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.err, "w2forms: '" + c.file.string() + "' " + c.said);
-      EXPECT_EQ(run.out, "");
-      EXPECT_FALSE(Contains(run.out + run.err, "123-45-6789"));
-    }
+  const fs::path prose = dir / "staff.dat", book = dir / "staff.xlsx", pdf = dir / "out.pdf";
+  WriteFile(prose, "Jose Nunez 123456789 earned a lot this year\n");
+  WriteBook(book, {Headings(), CleanRow()});
+  for (const std::string command : {"check", "pdf"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> args = {command, prose.string()};
+    if (command != "check") args.insert(args.end(), {"--out", pdf.string()});
+    const Outcome run = RunCommand(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "w2forms: '" + prose.string() + "' is neither a packed record file nor a "
+                       "workbook (.xls, .xlsx, .ods or .csv).\n");
+    EXPECT_EQ(run.out, "");
   }
+  const Outcome workbook = RunCommand({"pdf", book.string(), "--out", pdf.string()});
+  EXPECT_EQ(workbook.status, 1);
+  EXPECT_EQ(workbook.err, "w2forms: '" + book.string() + "' is a workbook, not a packed record "
+                          "file; print it with 'w2forms print " + book.string() + " --out PDF'.\n");
+  EXPECT_FALSE(fs::exists(pdf));
 }
 
 // The library's check exports and the command give the same problems for the same sheet and
@@ -534,6 +556,46 @@ TEST(W2formsCheck, TheTemplatesExampleRowIsAnErrorAndTheSampleHasWarningsOnly) {
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(Contains(run.out, ": error: ")) << run.out;
   }
+}
+
+TEST(W2formsCheck, TheTemplateInEveryFormatItsNameAsksFor) {
+  // Each format of the template imports to the packed file of the .xlsx one, and each is
+  // what its name says: a zip of the right kind, or text with its delimiter.
+  TempDir dir;
+  std::string packedXlsx;
+  const struct {
+    std::string name;
+    size_t at;
+    std::string bytes;  // what the file holds there
+  } cases[] = {
+      {"t.xlsx", 0, "PK\x03\x04"},
+      {"t.ods", 30, "mimetypeapplication/vnd.oasis.opendocument.spreadsheet"},
+      {"t.csv", 0, "\xEF\xBB\xBFVoid,Employee SSN (a),"},
+      {"t.tsv", 0, "\xEF\xBB\xBFVoid\tEmployee SSN (a)\t"},
+      {"t.TXT", 0, "\xEF\xBB\xBFVoid\tEmployee SSN (a)\t"},
+  };
+  for (const auto& c : cases) {
+    const std::string& name = c.name;
+    SCOPED_TRACE(name);
+    const fs::path book = dir / name;
+    ASSERT_EQ(RunCommand({"template", "--out", book.string()}).status, 0);
+    EXPECT_EQ(ReadFile(book).substr(c.at, c.bytes.size()), c.bytes);
+    // Its headings are the reference's in every format, box 9's "9" too, which a CSV holds
+    // as a number; its example row is the one error.
+    const Outcome check = RunCommand({"check", book.string()});
+    EXPECT_TRUE(Contains(check.out, ": 1 record, 1 error and 2 warnings.\n")) << check.out;
+    const fs::path packed = dir / (name + ".w2p");
+    const Outcome run = RunCommand({"import", book.string(), "--out", packed.string(), "--allow-errors"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    if (packedXlsx.empty()) packedXlsx = ReadFile(packed);
+    EXPECT_EQ(ReadFile(packed), packedXlsx);
+  }
+  const Outcome refused = RunCommand({"template", "--out", (dir / "t.pdf").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "w2forms: cannot write '" + (dir / "t.pdf").string() +
+                             "': the template is written as .xlsx, .ods, .csv, .tsv or .txt, "
+                             "and its name says none of them.\n");
+  EXPECT_FALSE(fs::exists(dir / "t.pdf"));
 }
 
 // The strings of an .xlsx file's shared strings part, or of its inline strings, in order.

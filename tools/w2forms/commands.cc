@@ -20,6 +20,7 @@
 #include "progress.h"
 #include "sheet_rows.h"
 #include "split_print.h"
+#include "template_file.h"
 #include "text_convert.h"
 #include "w2forms.h"
 #include "xlsx_writer.h"
@@ -343,9 +344,10 @@ constexpr const char* CheckHelp =
 constexpr const char* TemplateHelp =
     "Usage: w2forms template --out FILE.xlsx\n"
     "\n"
-    "Write an Excel workbook with the heading row of columns A to BH and one example row,\n"
-    "to fill in with one employee per row. The example row is an error for check, print\n"
-    "and import until it is overwritten or deleted.\n"
+    "Write a workbook with the heading row of columns A to BH and one example row, to fill\n"
+    "in with one employee per row: Excel .xlsx, OpenDocument .ods, or CSV (.csv, or\n"
+    "tab-separated .tsv and .txt), as the file's name says. The example row is an error for\n"
+    "check, print and import until it is overwritten or deleted.\n"
     "\n"
     "  -o, --out FILE.xlsx   the workbook to write (replaced if it exists)\n"
     "  -h, --help            show this help\n";
@@ -467,7 +469,7 @@ int RunPdf(std::span<char* const> args) {
   switch (KindOfInput(input, &refusal)) {
     case InputKind::Packed: break;
     case InputKind::Workbook:
-      Complain("'" + input + "' is an Excel workbook, not a packed record file; print it with "
+      Complain("'" + input + "' is a workbook, not a packed record file; print it with "
                "'w2forms print " + Typed(input) + " --out PDF'.");
       return ExitFailure;
     case InputKind::Refused:
@@ -701,7 +703,13 @@ int RunTemplate(std::span<char* const> args) {
                                                : XlsxCell::Type::Text,
                              c.example});
   }
-  if (!WriteOutput(out, XlsxWorkbook({sheet}))) return ExitFailure;
+  const std::optional<std::string> file = TemplateFile(out, sheet);
+  if (!file) {
+    Complain("cannot write '" + out + "': the template is written as .xlsx, .ods, .csv, .tsv or "
+             ".txt, and its name says none of them.");
+    return ExitFailure;
+  }
+  if (!WriteOutput(out, *file)) return ExitFailure;
   Say("Wrote the template '" + out + "': a heading row and one example row. columns.md (in "
       "docs/, or share/doc/w2forms/ when installed) says what each column holds.\n", out == "-");
   return ExitOk;

@@ -125,26 +125,14 @@ InputKind KindOfInput(const std::string& path, std::string* refusal) {
   uint8_t head[KindBytes];
   const std::optional<size_t> got = file->ReadAt(0, head, sizeof head);
   if (!got) return InputKind::Packed;
-  switch (import::DetectInputKind({head, *got}, Utf8ToUtf16(path))) {
-    case import::InputKind::PackedRecords: return InputKind::Packed;
-    case import::InputKind::Xls:
-    case import::InputKind::Xlsx: return InputKind::Workbook;
-    case import::InputKind::Ods:
-      *refusal = "'" + path + "' is an OpenDocument spreadsheet (.ods); save it as an Excel "
-                 "workbook (.xlsx) and give that instead.";
-      return InputKind::Refused;
-    case import::InputKind::Csv:
-      *refusal = "'" + path + "' is a CSV file; save it as an Excel workbook (.xlsx), with row 1 "
-                 "holding the headings, and give that instead.";
-      return InputKind::Refused;
-    case import::InputKind::Other:
-      // Binary bytes: the packed file's reader refuses them and says where.
-      if (std::find(head, head + *got, uint8_t{0}) != head + *got) return InputKind::Packed;
-      *refusal = "'" + path + "' is neither a packed record file nor an Excel workbook (.xls or "
-                 ".xlsx).";
-      return InputKind::Refused;
-  }
-  return InputKind::Packed;
+  const import::InputKind kind = import::DetectInputKind({head, *got}, Utf8ToUtf16(path));
+  if (kind == import::InputKind::PackedRecords) return InputKind::Packed;
+  if (import::IsReadableWorkbook(kind)) return InputKind::Workbook;
+  // Binary bytes: the packed file's reader refuses them and says where.
+  if (std::find(head, head + *got, uint8_t{0}) != head + *got) return InputKind::Packed;
+  *refusal = "'" + path + "' is neither a packed record file nor a workbook (.xls, .xlsx, .ods "
+             "or .csv).";
+  return InputKind::Refused;
 }
 
 SheetReader::SheetReader(std::unique_ptr<Book> book, std::vector<std::string> names, std::string path)

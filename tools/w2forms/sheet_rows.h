@@ -51,8 +51,9 @@ struct ReferenceColumn {
 };
 std::vector<ReferenceColumn> ReferenceLayout();
 
-// What a file given as a packed record file or a workbook is; a refusal sentence for the
-// kinds no command reads ("this is a CSV file; save it as .xlsx"), nothing otherwise.
+// What a file given as a packed record file or a workbook is (the library's readers say which
+// kinds of workbook they read); a refusal sentence for a file of no kind the command reads,
+// so that no such file is ever read as packed records.
 enum class InputKind { Packed, Workbook, Refused };
 InputKind KindOfInput(const std::string& path, std::string* refusal);
 
