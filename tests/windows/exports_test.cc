@@ -43,7 +43,7 @@ TEST(DllExports, EachFunctionHasItsPlainNameOnly) {
   }
 }
 
-TEST(DllFile, ExportTableHoldsExactlyTheFivePlainNames) {
+TEST(DllFile, ExportTableHoldsExactlyTheSevenPlainNames) {
   const auto tables = w2win::ReadPeTables(w2test::ReadFile(w2win::LibraryPath()));
   ASSERT_TRUE(tables);
   EXPECT_EQ(tables->machine, 0x8664);  // x86-64
@@ -51,7 +51,7 @@ TEST(DllFile, ExportTableHoldsExactlyTheFivePlainNames) {
   for (const auto& pair : ExportPairs) expected.insert(pair.first);
   const std::set<std::string> got(tables->exportNames.begin(), tables->exportNames.end());
   EXPECT_EQ(got, expected);
-  EXPECT_EQ(tables->exportNames.size(), 5u);
+  EXPECT_EQ(tables->exportNames.size(), 7u);
 }
 #else
 TEST(DllExports, BothNamesOfEachFunctionAreOneEntryPoint) {
