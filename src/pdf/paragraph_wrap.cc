@@ -15,7 +15,7 @@ namespace w2forms::pdf {
 double DrawWrappedText(HPDF_Page page, HPDF_Font font, double size, double lineFactor,
                        double x, double y, double width, std::u16string_view text) {
   // Measuring needs the paragraph's own font and size on the page.
-  HPDF_Page_SetFontAndSize(page, font, static_cast<HPDF_REAL>(size));
+  UseFont(page, font, size);
   const double advance = size * lineFactor / PointsPerInch;
   const double limit = width * PointsPerInch;
   const uint32_t spaceUnits = GlyphUnits(font, " ");

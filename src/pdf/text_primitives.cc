@@ -23,16 +23,12 @@ constexpr double RightFitAllowance = 0.035;
 constexpr double RightInset = 0.045;
 constexpr double LeftFitAllowance = 0.04;
 
-void SetFont(HPDF_Page page, HPDF_Font font, double size) {
-  HPDF_Page_SetFontAndSize(page, font, static_cast<HPDF_REAL>(size));
-}
-
 // Sets the font and draws the bytes line by line. Line feeds end lines the way reading
 // line after line does: a final line feed starts no further line, an empty line between two
 // line feeds still takes its pitch, and a carriage return stays in its line.
 void DrawLines(HPDF_Page page, HPDF_Font font, double size, double x, double y,
                std::string_view bytes) {
-  SetFont(page, font, size);
+  UseFont(page, font, size);
   const double top = HPDF_Page_GetHeight(page) - PointsPerInch * y - size;
   const double left = PointsPerInch * x;
   const double pitch = size * LinePitchFactor;
@@ -50,17 +46,13 @@ void DrawLines(HPDF_Page page, HPDF_Font font, double size, double x, double y,
   }
 }
 
-// Sets the font at size and steps the size down while the text is wider than limit points
-// and the size is above the floor; returns the final size, which the page is set to. The
-// page is set to every size tried, as the page content has always recorded; only the
-// measuring is done once.
+// Steps the size down while the text is wider than limit points and the size is above the
+// floor, and returns the final size, to which the page's font is then set. The sizes tried
+// are measured through the font, so only the size drawn reaches the page.
 double ShrinkToFit(HPDF_Page page, HPDF_Font font, double size, const MeasuredText& text,
                    double limit) {
-  SetFont(page, font, size);
-  while (size > ShrinkFloor && text.WiderThan(page, size, limit)) {
-    size -= ShrinkStep;
-    SetFont(page, font, size);
-  }
+  while (size > ShrinkFloor && text.WiderThan(page, size, limit)) size -= ShrinkStep;
+  UseFont(page, font, size);
   return size;
 }
 

@@ -126,12 +126,21 @@ TEST(DrawTextRightFit, ShrinksInQuarterPointsWhileAboveSixPoints) {
   }
 }
 
-TEST(DrawTextRightFit, StepsFromTenToTheFloorInSixteenSteps) {
+// Every size is measured through the font; only the size drawn is set on the page, and a font
+// and size already set are not set again, text object after text object.
+TEST(TextPrimitives, SetTheFontOnlyWhereItChanges) {
   HaruDocument d;
-  DrawTextRightFit(d.page(), d.font("Times-Bold"), 10, 1, 3, 20.0 / 72 + 0.035, u"1234567890");
-  std::vector<double> expected;
-  for (int step = 0; step <= 16; ++step) expected.push_back(10 - 0.25 * step);
-  EXPECT_EQ(SizesSet(d.Saved().ops(0)), expected);
+  HPDF_Font bold = d.font("Times-Bold"), regular = d.font("Helvetica");
+  DrawTextRightFit(d.page(), bold, 10, 1, 3, 20.0 / 72 + 0.035, u"1234567890");  // 10 to 6
+  DrawTextRightFit(d.page(), bold, 6, 1, 4, 3, u"12");
+  DrawTextFit(d.page(), bold, 6, 1, 5, 3, u"34");
+  DrawTextAt(d.page(), bold, 8, 1, 6, u"a\nb");
+  DrawTextAt(d.page(), regular, 8, 1, 7, u"c");
+  DrawTextFit(d.page(), regular, 8, 1, 8, 3, u"d");
+  const auto ops = d.Saved().ops(0);
+  EXPECT_EQ(SizesSet(ops), (std::vector<double>{6, 8}));
+  EXPECT_EQ(CountOps(ops, "Tf"), 3);
+  EXPECT_EQ(d.Saved().textRuns(0).size(), 7u);
 }
 
 TEST(DrawTextFit, ShrinksThenCutsItsEnd) {
