@@ -7,8 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#include <hpdf_objects.h>
 #include <hpdf_pages.h>
 #include <hpdf_streams.h>
+#include <zlib.h>
 
 namespace w2forms::pdf {
 namespace {
@@ -18,6 +20,11 @@ namespace {
 struct HeldContent {
   HPDF_UINT capacity;
   HPDF_UINT readAt;
+  // The bytes are deflated already, and the content dictionary is left to say so; the count
+  // of bytes before deflating, which inflating them again restores.
+  bool deflated;
+  HPDF_UINT plainSize;
+  HPDF_Dict contents;  // the page's content dictionary, while deflated
   HPDF_BYTE* bytes() { return reinterpret_cast<HPDF_BYTE*>(this + 1); }
 };
 
@@ -32,7 +39,12 @@ HeldContent* Resize(HeldContent* held, HPDF_UINT capacity) {
   return resized;
 }
 
+bool Inflate(HPDF_Stream stream);
+
 HPDF_STATUS Append(HPDF_Stream stream, const HPDF_BYTE* bytes, HPDF_UINT size) {
+  if (Held(stream)->deflated && !Inflate(stream)) {
+    return HPDF_SetError(stream->error, HPDF_FAILD_TO_ALLOC_MEM, HPDF_NOERROR);
+  }
   HeldContent* held = Held(stream);
   // libHaru adds size to stream->size after this returns. A block past the counter's
   // range could no more be allocated than one the system refuses.
@@ -89,6 +101,62 @@ HPDF_Stream ContentStream(HPDF_Page page) {
   return static_cast<HPDF_PageAttr>(page->attr)->stream;
 }
 
+// Content dictionaries whose stream holds deflated bytes: libHaru writes them with no
+// filter of its own (it would deflate them again), and this writes the Filter entry it
+// would have written, in the same place, after the Length.
+HPDF_STATUS WriteFlateFilter(HPDF_Dict, HPDF_Stream stream) {
+  return HPDF_Stream_WriteStr(stream, "/Filter [ /FlateDecode ]\012");
+}
+
+// The stream's bytes replaced by their deflated form, as libHaru's own deflate at the save
+// would have written them (zlib's default level). False, with the stream as it was, when
+// memory runs out.
+bool Deflate(HPDF_Stream stream, HPDF_Dict contents) {
+  HeldContent* held = Held(stream);
+  uLongf size = compressBound(stream->size);
+  if (size > std::numeric_limits<HPDF_UINT>::max() - sizeof(HeldContent)) return false;
+  HeldContent* deflated = Resize(nullptr, static_cast<HPDF_UINT>(size));
+  if (deflated == nullptr) return false;
+  if (compress2(deflated->bytes(), &size, held->bytes(), stream->size, Z_DEFAULT_COMPRESSION) !=
+      Z_OK) {
+    std::free(deflated);
+    return false;
+  }
+  if (HeldContent* cut = Resize(deflated, static_cast<HPDF_UINT>(size))) deflated = cut;
+  deflated->readAt = 0;
+  deflated->deflated = true;
+  deflated->plainSize = stream->size;
+  deflated->contents = contents;
+  std::free(held);
+  stream->attr = deflated;
+  stream->size = static_cast<HPDF_UINT>(size);
+  return true;
+}
+
+// Brings deflated content back for more drawing, and the dictionary back to libHaru's own
+// deflate at the save.
+bool Inflate(HPDF_Stream stream) {
+  HeldContent* held = Held(stream);
+  HeldContent* plain = Resize(nullptr, std::max<HPDF_UINT>(held->plainSize, FirstCapacity));
+  if (plain == nullptr) return false;
+  uLongf size = held->plainSize;
+  if (uncompress(plain->bytes(), &size, held->bytes(), stream->size) != Z_OK ||
+      size != held->plainSize) {
+    std::free(plain);
+    return false;
+  }
+  plain->readAt = 0;
+  plain->deflated = false;
+  plain->plainSize = 0;
+  plain->contents = nullptr;
+  held->contents->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
+  held->contents->write_fn = nullptr;
+  std::free(held);
+  stream->attr = plain;
+  stream->size = static_cast<HPDF_UINT>(size);
+  return true;
+}
+
 }  // namespace
 
 void HoldContentCompactly(HPDF_Page page) {
@@ -97,6 +165,9 @@ void HoldContentCompactly(HPDF_Page page) {
   HeldContent* held = Resize(nullptr, FirstCapacity);
   if (held == nullptr) return;
   held->readAt = 0;
+  held->deflated = false;
+  held->plainSize = 0;
+  held->contents = nullptr;
   stream->free_fn(stream);  // libHaru's block list, empty yet
   stream->type = HPDF_STREAM_CALLBACK;
   stream->attr = held;
@@ -108,9 +179,17 @@ void HoldContentCompactly(HPDF_Page page) {
   stream->free_fn = Release;
 }
 
-void TrimContent(HPDF_Page page) {
+void FinishContent(HPDF_Page page) {
   HPDF_Stream stream = ContentStream(page);
-  if (stream->free_fn != Release || Held(stream)->capacity == stream->size) return;
+  if (stream->free_fn != Release || Held(stream)->deflated) return;
+  HPDF_Dict contents = static_cast<HPDF_PageAttr>(page->attr)->contents;
+  if (contents->filter == HPDF_STREAM_FILTER_FLATE_DECODE && contents->write_fn == nullptr &&
+      stream->size > 0 && Deflate(stream, contents)) {
+    contents->filter = HPDF_STREAM_FILTER_NONE;
+    contents->write_fn = WriteFlateFilter;
+    return;
+  }
+  if (Held(stream)->capacity == stream->size) return;
   // A failed trim keeps the larger block, which still holds every byte.
   if (HeldContent* trimmed = Resize(Held(stream), stream->size)) stream->attr = trimmed;
 }

@@ -29,7 +29,7 @@ bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundI
   HPDF_Page instructions = AddLegalPage(document);
   if (!instructions) return false;
   DrawInstructionsPage(document, instructions, record);
-  TrimContent(instructions);
+  FinishContent(instructions);
 
   HPDF_Page copies = AddLegalPage(document);
   if (!copies) return false;
@@ -43,7 +43,7 @@ bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundI
   for (const CopySlot& slot : CopySlots) {
     DrawCopyOverlay(document, copies, record, slot.x0, slot.y0, maskSsn);
   }
-  TrimContent(copies);
+  FinishContent(copies);
   return true;
 }
 
