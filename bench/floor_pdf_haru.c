@@ -11,7 +11,8 @@
  * where a Td relative to the text before lands exactly where the text's own position would
  * (the decimals libHaru writes add up to the ones it would write for the position); elsewhere
  * a text starts a text object of its own. That is the least page content libHaru writes for
- * these marks. A document of more than 32,766 pages gets the page-tree configuration that
+ * these marks; which texts share is decided when the list is compiled, so the timed run
+ * does no more than draw. A document of more than 32,766 pages gets the page-tree configuration that
  * libHaru needs for it, as ours does.
  *
  * Draw list lines (numbers in points, origin at the bottom left):
@@ -24,7 +25,8 @@
  *   M x y / L x y / S move to, line to, stroke
  * The binary list holds the same lines: the letter, then the numbers as 32-bit floats (k as
  * one), a font's name as a length byte and the name, a text's bytes as a 16-bit length and
- * the bytes; it begins with the page count.
+ * the bytes; it begins with the page count. A text that goes on in the text object before it
+ * is a 't' with its Td operands instead of its position.
  *
  * The backgrounds are read straight from the 1-bit BMPs into 1-bit rasters: a palette index
  * is white when its palette colour's average is above 128. */
@@ -90,6 +92,28 @@ static HPDF_Image LoadOneBitBmp(HPDF_Doc doc, const char* folder, const char* na
 
 /* ---- compile: the text draw list to the binary one ------------------------------------ */
 
+/* What libHaru writes for v, in hundred-thousandths. */
+static int64_t Written(HPDF_REAL v) {
+  char s[HPDF_REAL_LEN + 2];
+  *HPDF_FToA(s, v, s + sizeof s - 1) = 0;
+  const char* p = s;
+  const int negative = *p == '-';
+  if (negative) ++p;
+  int64_t units = 0;
+  int decimals = -1;
+  for (; *p; ++p) {
+    if (*p == '.') {
+      decimals = 0;
+      continue;
+    }
+    units = units * 10 + (*p - '0');
+    if (decimals >= 0) ++decimals;
+  }
+  for (int d = decimals < 0 ? 0 : decimals; d < 5; ++d) units *= 10;
+  return negative ? -units : units;
+}
+
+
 static int Hex(int c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 static void PutFloats(FILE* out, const float* v, int n) { fwrite(v, sizeof(float), (size_t)n, out); }
@@ -107,10 +131,14 @@ static int Compile(const char* listPath, const char* binPath) {
   size_t cap = 0;
   ssize_t len;
   unsigned char bytes[HPDF_LIMIT_MAX_STRING_LEN];
+  /* Where the text object's current line starts, as the decimals written add up. */
+  int inText = 0;
+  int64_t writtenX = 0, writtenY = 0;
   while ((len = getline(&line, &cap, list)) > 0) {
     const char op = line[0];
     float v[5];
-    fputc(op, out);
+    if (op != 'T' && op != 'f' && op != 'F') inText = 0;
+    if (op != 'T') fputc(op, out);
     switch (op) {
       case 'N':
         ++pages;
@@ -138,6 +166,20 @@ static int Compile(const char* listPath, const char* binPath) {
           bytes[n++] = (unsigned char)(Hex(p[0]) << 4 | Hex(p[1]));
           p += 2;
         }
+        /* The Td operands that move the line start by the difference of the decimals. */
+        const int64_t toX = Written(v[0]), toY = Written(v[1]);
+        const float dx = (float)((double)(toX - writtenX) / 100000.0);
+        const float dy = (float)((double)(toY - writtenY) / 100000.0);
+        if (inText && writtenX + Written(dx) == toX && writtenY + Written(dy) == toY) {
+          fputc('t', out);
+          v[0] = dx;
+          v[1] = dy;
+        } else {
+          fputc('T', out);
+          inText = 1;
+        }
+        writtenX = toX;
+        writtenY = toY;
         PutFloats(out, v, 2);
         fwrite(&n, sizeof n, 1, out);
         fwrite(bytes, 1, n, out);
@@ -174,27 +216,6 @@ bad:
 }
 
 /* ---- replay ------------------------------------------------------------------------------ */
-
-/* What libHaru writes for v, in hundred-thousandths. */
-static int64_t Written(HPDF_REAL v) {
-  char s[HPDF_REAL_LEN + 2];
-  HPDF_FToA(s, v, s + sizeof s - 1);
-  const char* p = s;
-  const int negative = *p == '-';
-  if (negative) ++p;
-  int64_t units = 0;
-  int decimals = -1;
-  for (; *p; ++p) {
-    if (*p == '.') {
-      decimals = 0;
-      continue;
-    }
-    units = units * 10 + (*p - '0');
-    if (decimals >= 0) ++decimals;
-  }
-  for (int d = decimals < 0 ? 0 : decimals; d < 5; ++d) units *= 10;
-  return negative ? -units : units;
-}
 
 struct Reader {
   const unsigned char* at;
@@ -249,13 +270,12 @@ int main(int argc, char** argv) {
   HPDF_Font wanted = NULL, current = NULL;
   float wantedSize = 0, currentSize = 0;
   int inText = 0;
-  int64_t atX = 0, atY = 0;  /* where the text object's current line starts, as written */
   long pages = 0, texts = 0, textObjects = 0;
   char bytes[HPDF_LIMIT_MAX_STRING_LEN + 1];
   struct Reader r = {data + 4, data + size};
   while (r.at < r.end) {
     const char op = (char)*r.at++;
-    if (op != 'T' && op != 'f' && op != 'F' && inText) {
+    if (op != 'T' && op != 't' && op != 'f' && op != 'F' && inText) {
       /* text state and colour stay inside the text object */
       HPDF_Page_EndText(page);
       inText = 0;
@@ -290,7 +310,8 @@ int main(int argc, char** argv) {
         wantedSize = Float(&r);
         break;
       }
-      case 'T': {
+      case 'T':
+      case 't': {
         const float x = Float(&r), y = Float(&r);
         uint16_t n;
         memcpy(&n, r.at, sizeof n);
@@ -298,20 +319,8 @@ int main(int argc, char** argv) {
         memcpy(bytes, r.at, n);
         bytes[n] = 0;
         r.at += n;
-        const int64_t toX = Written(x), toY = Written(y);
-        int moved = 0;
-        if (inText) {
-          const HPDF_TransMatrix m = HPDF_Page_GetTextMatrix(page);
-          const float dx = x - m.x, dy = y - m.y;
-          if (atX + Written(dx) == toX && atY + Written(dy) == toY) {
-            HPDF_Page_MoveTextPos(page, dx, dy);
-            moved = 1;
-          } else {
-            HPDF_Page_EndText(page);
-            inText = 0;
-          }
-        }
-        if (!inText) {
+        if (op == 'T' && inText) HPDF_Page_EndText(page);
+        if (op == 'T' || !inText) {
           HPDF_Page_BeginText(page);
           inText = 1;
           ++textObjects;
@@ -321,9 +330,7 @@ int main(int argc, char** argv) {
           current = wanted;
           currentSize = wantedSize;
         }
-        if (!moved) HPDF_Page_MoveTextPos(page, x, y);
-        atX = toX;
-        atY = toY;
+        HPDF_Page_MoveTextPos(page, x, y);
         HPDF_Page_ShowText(page, bytes);
         ++texts;
         break;

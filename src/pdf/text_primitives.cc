@@ -2,9 +2,12 @@
 #include "pdf/text_primitives.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include <hpdf_utils.h>
 
 #include "formats/text/white_space.h"
 #include "pdf/page_units.h"
@@ -23,6 +26,65 @@ constexpr double RightFitAllowance = 0.035;
 constexpr double RightInset = 0.045;
 constexpr double LeftFitAllowance = 0.04;
 
+// A coordinate as libHaru writes it into the content stream (its own formatting, so the
+// rounding is the one the page gets), in hundred-thousandths of a point.
+int64_t Written(HPDF_REAL v) {
+  char text[HPDF_REAL_LEN + 2];
+  *HPDF_FToA(text, v, text + sizeof text - 1) = 0;
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  int64_t units = 0;
+  int decimals = -1;
+  for (; *p != 0; ++p) {
+    if (*p == '.') {
+      decimals = 0;
+      continue;
+    }
+    units = units * 10 + (*p - '0');
+    if (decimals >= 0) ++decimals;
+  }
+  for (int d = std::max(decimals, 0); d < 5; ++d) units *= 10;
+  return negative ? -units : units;
+}
+
+// The text object the last text was drawn in, left open so that the next text on the page
+// goes on in it: a text object per text would cost two operators each. The position of a
+// text in it is a Td relative to the line before, and a renderer adds the decimals written;
+// so a text goes on in the object only where those decimals add up exactly to the ones its
+// own position would have been written with, and starts an object of its own elsewhere.
+// Every mark lands where it would in a text object of its own, to the last decimal.
+struct OpenText {
+  HPDF_Page page = nullptr;
+  HPDF_TransMatrix matrix{};  // libHaru's text matrix after the last text's Td
+  int64_t x = 0, y = 0;       // the line start, as the decimals written add up
+};
+thread_local OpenText openText;
+
+// Moves to (x, y) in the open text object or in a new one, and shows the line.
+void ShowLineAt(HPDF_Page page, HPDF_REAL x, HPDF_REAL y, const char* line) {
+  const int64_t toX = Written(x), toY = Written(y);
+  bool moved = false;
+  if (HPDF_Page_GetGMode(page) == HPDF_GMODE_TEXT_OBJECT) {
+    const HPDF_TransMatrix m = HPDF_Page_GetTextMatrix(page);
+    if (openText.page == page && m.x == openText.matrix.x && m.y == openText.matrix.y) {
+      const auto dx = static_cast<HPDF_REAL>(static_cast<double>(toX - openText.x) / 100000);
+      const auto dy = static_cast<HPDF_REAL>(static_cast<double>(toY - openText.y) / 100000);
+      if (openText.x + Written(dx) == toX && openText.y + Written(dy) == toY) {
+        HPDF_Page_MoveTextPos(page, dx, dy);
+        moved = true;
+      }
+    }
+    if (!moved) HPDF_Page_EndText(page);
+  }
+  if (!moved) {
+    HPDF_Page_BeginText(page);
+    HPDF_Page_MoveTextPos(page, x, y);
+  }
+  HPDF_Page_ShowText(page, line);
+  openText = {page, HPDF_Page_GetTextMatrix(page), toX, toY};
+}
+
 // Sets the font and draws the bytes line by line. Line feeds end lines the way reading
 // line after line does: a final line feed starts no further line, an empty line between two
 // line feeds still takes its pitch, and a carriage return stays in its line.
@@ -37,11 +99,8 @@ void DrawLines(HPDF_Page page, HPDF_Font font, double size, double x, double y,
     size_t end = bytes.find('\n', start);
     if (end == std::string_view::npos) end = bytes.size();
     const std::string line(bytes.substr(start, std::min(end - start, MaxShownBytes)));
-    HPDF_Page_BeginText(page);
-    HPDF_Page_MoveTextPos(page, static_cast<HPDF_REAL>(left),
-                          static_cast<HPDF_REAL>(top - i * pitch));
-    HPDF_Page_ShowText(page, line.c_str());
-    HPDF_Page_EndText(page);
+    ShowLineAt(page, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(top - i * pitch),
+               line.c_str());
     start = end + 1;
   }
 }
@@ -85,6 +144,11 @@ void FitAndDraw(HPDF_Page page, HPDF_Font font, double size, double x, double y,
 }
 
 }  // namespace
+
+void CloseText(HPDF_Page page) {
+  if (HPDF_Page_GetGMode(page) == HPDF_GMODE_TEXT_OBJECT) HPDF_Page_EndText(page);
+  if (openText.page == page) openText = {};
+}
 
 void DrawTextAt(HPDF_Page page, HPDF_Font font, double size, double x, double y,
                 std::u16string_view text) {

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <hpdf_utils.h>
+
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf/haru_page.h"
@@ -13,6 +18,7 @@ namespace {
 
 using w2test::Baseline;
 using w2test::HaruDocument;
+using w2test::PageHeight;
 using w2test::PositionTolerance;
 using w2test::TimesBoldWidth;
 
@@ -53,20 +59,19 @@ TEST(DrawTextAt, LineFeedsSplitLinesOnePitchApart) {
   const struct {
     const char16_t* text;
     std::vector<std::pair<std::string, int>> lines;  // bytes shown and line number
-    int textObjects;
   } cases[] = {
-      {u"a\nb\nc", {{"a", 0}, {"b", 1}, {"c", 2}}, 3},
-      {u"a\nb\nc\n", {{"a", 0}, {"b", 1}, {"c", 2}}, 3},
-      {u"a\n\nb", {{"a", 0}, {"b", 2}}, 3},
-      {u"a\r\nb", {{"a\r", 0}, {"b", 1}}, 2},
-      {u"\nb", {{"b", 1}}, 2},
+      {u"a\nb\nc", {{"a", 0}, {"b", 1}, {"c", 2}}},
+      {u"a\nb\nc\n", {{"a", 0}, {"b", 1}, {"c", 2}}},
+      {u"a\n\nb", {{"a", 0}, {"b", 2}}},
+      {u"a\r\nb", {{"a\r", 0}, {"b", 1}}},
+      {u"\nb", {{"b", 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(w2test::Utf8(c.text));
     HaruDocument d;
     DrawTextAt(d.page(), d.font("Times-Bold"), 10, 1, 2, c.text);
     const auto runs = d.Saved().textRuns(0);
-    EXPECT_EQ(CountOps(d.Saved().ops(0), "BT"), c.textObjects);
+    EXPECT_EQ(CountOps(d.Saved().ops(0), "BT"), 1);  // the lines' pitch is written exactly
     ASSERT_EQ(runs.size(), c.lines.size());
     for (size_t i = 0; i < runs.size(); ++i) {
       EXPECT_EQ(runs[i].bytes, c.lines[i].first);
@@ -74,6 +79,47 @@ TEST(DrawTextAt, LineFeedsSplitLinesOnePitchApart) {
       EXPECT_NEAR(runs[i].y, Baseline(2, 10, c.lines[i].second), PositionTolerance);
     }
   }
+}
+
+// What libHaru writes for a coordinate, in hundred-thousandths of a point.
+int64_t Written(float v) {
+  char text[HPDF_REAL_LEN + 2];
+  *HPDF_FToA(text, v, text + sizeof text - 1) = 0;
+  const std::string written = text;
+  const size_t point = written.find('.');
+  std::string digits = written.substr(0, point);
+  std::string decimals = point == std::string::npos ? "" : written.substr(point + 1);
+  decimals.resize(5, '0');
+  const bool negative = digits[0] == '-';
+  const int64_t units = std::stoll((negative ? digits.substr(1) : digits) + decimals);
+  return negative ? -units : units;
+}
+
+// Texts share a text object, each placed by a Td relative to the one before; the decimals
+// written must add up, exactly, to the ones each text's own text object would have had.
+TEST(TextPrimitives, SharedTextObjectsPlaceEveryTextOnItsOwnDecimals) {
+  HaruDocument d;
+  HPDF_Font font = d.font("Times-Bold");
+  std::vector<std::pair<int64_t, int64_t>> expected;
+  for (int i = 0; i < 60; ++i) {
+    const double x = 0.14 + 0.0137 * i, y = 0.09 + 0.2311 * i, size = 6 + 0.25 * (i % 9);
+    DrawTextAt(d.page(), font, size, x, y, u"7");
+    expected.emplace_back(Written(static_cast<float>(72 * x)),
+                          Written(static_cast<float>(PageHeight - 72 * y - size)));
+  }
+  const auto ops = d.Saved().ops(0);
+  std::vector<std::pair<int64_t, int64_t>> placed;
+  int64_t x = 0, y = 0;
+  for (const auto& o : ops) {
+    if (o.op == "BT") x = y = 0;
+    if (o.op == "Td") {
+      x += std::llround(o.numbers[0] * 100000);
+      y += std::llround(o.numbers[1] * 100000);
+    }
+    if (o.op == "Tj") placed.emplace_back(x, y);
+  }
+  EXPECT_EQ(placed, expected);
+  EXPECT_LT(CountOps(ops, "BT"), 10);
 }
 
 TEST(TextPrimitives, TextWithoutBytesLeavesThePageUntouched) {
