@@ -9,7 +9,8 @@
  *
  * The font is set only when it changes. Texts that follow one another share one text object
  * where a Td relative to the text before lands exactly where the text's own position would
- * (the decimals libHaru writes add up to the ones it would write for the position); elsewhere
+ * (the decimals libHaru writes add up to the ones it would write for the position, and so do
+ * the doubles or floats a renderer reads them as); elsewhere
  * a text starts a text object of its own. That is the least page content libHaru writes for
  * these marks; which texts share is decided when the list is compiled, so the timed run
  * does no more than draw. A document of more than 32,766 pages gets the page-tree configuration that
@@ -116,6 +117,31 @@ static int64_t Written(HPDF_REAL v) {
 
 static int Hex(int c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 
+/* A renderer reads the decimals as the nearest double, digit by digit into a double, or as
+ * floats; a relative move must land on the position's own value in each of them. */
+static double NearestDouble(int64_t units) { return (double)units / 100000; }
+
+static double DigitByDigit(int64_t units) {
+  const int negative = units < 0;
+  if (negative) units = -units;
+  double value = (double)(units / 100000), scale = 0.1;
+  int64_t fraction = units % 100000, place = 10000;
+  while (fraction != 0) {
+    value = value + scale * (double)(fraction / place);
+    fraction %= place;
+    place /= 10;
+    scale *= 0.1;
+  }
+  return negative ? -value : value;
+}
+
+static int AddsUpTo(int64_t from, int64_t by, int64_t to) {
+  const float sum = (float)NearestDouble(from) + (float)NearestDouble(by);
+  return from + by == to && NearestDouble(from) + NearestDouble(by) == NearestDouble(to) &&
+         DigitByDigit(from) + DigitByDigit(by) == DigitByDigit(to) &&
+         sum == (float)NearestDouble(to);
+}
+
 static void PutFloats(FILE* out, const float* v, int n) { fwrite(v, sizeof(float), (size_t)n, out); }
 
 static int Compile(const char* listPath, const char* binPath) {
@@ -170,7 +196,7 @@ static int Compile(const char* listPath, const char* binPath) {
         const int64_t toX = Written(v[0]), toY = Written(v[1]);
         const float dx = (float)((double)(toX - writtenX) / 100000.0);
         const float dy = (float)((double)(toY - writtenY) / 100000.0);
-        if (inText && writtenX + Written(dx) == toX && writtenY + Written(dy) == toY) {
+        if (inText && AddsUpTo(writtenX, Written(dx), toX) && AddsUpTo(writtenY, Written(dy), toY)) {
           fputc('t', out);
           v[0] = dx;
           v[1] = dy;

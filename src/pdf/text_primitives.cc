@@ -48,11 +48,46 @@ int64_t Written(HPDF_REAL v) {
   return negative ? -units : units;
 }
 
+// A renderer reads the decimals of a Td and adds them to the line start, each in its own
+// arithmetic: as the nearest double (the quotient of two exact doubles rounds so), digit by
+// digit into a double (a tenth, a hundredth, ... added in turn), or as floats. A relative
+// move is used only where every one of these sums lands on the double or float the
+// position's own decimals read as, so that no glyph is rounded to another sub-pixel.
+double NearestDouble(int64_t units) { return static_cast<double>(units) / 100000; }
+
+double DigitByDigit(int64_t units) {
+  const bool negative = units < 0;
+  if (negative) units = -units;
+  double value = static_cast<double>(units / 100000);
+  int64_t fraction = units % 100000, place = 10000;
+  double scale = 0.1;
+  while (fraction != 0) {
+    value = value + scale * static_cast<double>(fraction / place);
+    fraction %= place;
+    place /= 10;
+    scale *= 0.1;
+  }
+  return negative ? -value : value;
+}
+
+float NearestFloat(int64_t units) { return static_cast<float>(NearestDouble(units)); }
+
+// Whether a line start at the decimals from, moved by the decimals by, lands on the decimals
+// to: exactly, and as every renderer's arithmetic above adds them.
+bool AddsUpTo(int64_t from, int64_t by, int64_t to) {
+  if (from + by != to) return false;
+  if (NearestDouble(from) + NearestDouble(by) != NearestDouble(to)) return false;
+  if (DigitByDigit(from) + DigitByDigit(by) != DigitByDigit(to)) return false;
+  const float sum = NearestFloat(from) + NearestFloat(by);
+  return sum == NearestFloat(to);
+}
+
 // The text object the last text was drawn in, left open so that the next text on the page
 // goes on in it: a text object per text would cost two operators each. The position of a
 // text in it is a Td relative to the line before, and a renderer adds the decimals written;
 // so a text goes on in the object only where those decimals add up exactly to the ones its
-// own position would have been written with, and starts an object of its own elsewhere.
+// own position would have been written with (AddsUpTo), and starts an object of its own
+// elsewhere.
 // Every mark lands where it would in a text object of its own, to the last decimal.
 struct OpenText {
   HPDF_Page page = nullptr;
@@ -70,7 +105,7 @@ void ShowLineAt(HPDF_Page page, HPDF_REAL x, HPDF_REAL y, const char* line) {
     if (openText.page == page && m.x == openText.matrix.x && m.y == openText.matrix.y) {
       const auto dx = static_cast<HPDF_REAL>(static_cast<double>(toX - openText.x) / 100000);
       const auto dy = static_cast<HPDF_REAL>(static_cast<double>(toY - openText.y) / 100000);
-      if (openText.x + Written(dx) == toX && openText.y + Written(dy) == toY) {
+      if (AddsUpTo(openText.x, Written(dx), toX) && AddsUpTo(openText.y, Written(dy), toY)) {
         HPDF_Page_MoveTextPos(page, dx, dy);
         moved = true;
       }

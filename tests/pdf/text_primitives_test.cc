@@ -96,7 +96,8 @@ int64_t Written(float v) {
 }
 
 // Texts share a text object, each placed by a Td relative to the one before; the decimals
-// written must add up, exactly, to the ones each text's own text object would have had.
+// written must add up, exactly, to the ones each text's own text object would have had, and
+// so must the doubles a reader takes them for.
 TEST(TextPrimitives, SharedTextObjectsPlaceEveryTextOnItsOwnDecimals) {
   HaruDocument d;
   HPDF_Font font = d.font("Times-Bold");
@@ -110,16 +111,23 @@ TEST(TextPrimitives, SharedTextObjectsPlaceEveryTextOnItsOwnDecimals) {
   const auto ops = d.Saved().ops(0);
   std::vector<std::pair<int64_t, int64_t>> placed;
   int64_t x = 0, y = 0;
+  double readX = 0, readY = 0;
   for (const auto& o : ops) {
-    if (o.op == "BT") x = y = 0;
+    if (o.op == "BT") x = y = 0, readX = readY = 0;
     if (o.op == "Td") {
       x += std::llround(o.numbers[0] * 100000);
       y += std::llround(o.numbers[1] * 100000);
+      readX += o.numbers[0];
+      readY += o.numbers[1];
     }
-    if (o.op == "Tj") placed.emplace_back(x, y);
+    if (o.op == "Tj") {
+      placed.emplace_back(x, y);
+      EXPECT_EQ(readX, static_cast<double>(x) / 100000);
+      EXPECT_EQ(readY, static_cast<double>(y) / 100000);
+    }
   }
   EXPECT_EQ(placed, expected);
-  EXPECT_LT(CountOps(ops, "BT"), 10);
+  EXPECT_LT(CountOps(ops, "BT"), 60);
 }
 
 TEST(TextPrimitives, TextWithoutBytesLeavesThePageUntouched) {
