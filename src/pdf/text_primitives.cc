@@ -2,7 +2,9 @@
 #include "pdf/text_primitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,7 +30,7 @@ constexpr double LeftFitAllowance = 0.04;
 
 // A coordinate as libHaru writes it into the content stream (its own formatting, so the
 // rounding is the one the page gets), in hundred-thousandths of a point.
-int64_t Written(HPDF_REAL v) {
+int64_t FormatWritten(HPDF_REAL v) {
   char text[HPDF_REAL_LEN + 2];
   *HPDF_FToA(text, v, text + sizeof text - 1) = 0;
   const char* p = text;
@@ -48,6 +50,23 @@ int64_t Written(HPDF_REAL v) {
   return negative ? -units : units;
 }
 
+// The layout puts most texts in a few columns and rows, so the same coordinates and moves
+// come back record after record; the formatting costs as much as libHaru's own, so the
+// figures are kept, by the float's bits, in a small table that later ones may displace.
+int64_t Written(HPDF_REAL v) {
+  struct Entry {
+    uint32_t bits;
+    bool filled;
+    int64_t units;
+  };
+  thread_local std::array<Entry, 512> kept{};
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  Entry& e = kept[(bits * 2654435761u) >> 23];
+  if (!e.filled || e.bits != bits) e = {bits, true, FormatWritten(v)};
+  return e.units;
+}
+
 // A renderer reads the decimals of a Td and adds them to the line start, each in its own
 // arithmetic: as the nearest double (the quotient of two exact doubles rounds so), digit by
 // digit into a double (a tenth, a hundredth, ... added in turn), or as floats. A relative
@@ -55,7 +74,7 @@ int64_t Written(HPDF_REAL v) {
 // position's own decimals read as, so that no glyph is rounded to another sub-pixel.
 double NearestDouble(int64_t units) { return static_cast<double>(units) / 100000; }
 
-double DigitByDigit(int64_t units) {
+double ReadDigitByDigit(int64_t units) {
   const bool negative = units < 0;
   if (negative) units = -units;
   double value = static_cast<double>(units / 100000);
@@ -68,6 +87,19 @@ double DigitByDigit(int64_t units) {
     scale *= 0.1;
   }
   return negative ? -value : value;
+}
+
+// Kept like Written's figures, and for the same reason.
+double DigitByDigit(int64_t units) {
+  struct Entry {
+    int64_t units;
+    bool filled;
+    double value;
+  };
+  thread_local std::array<Entry, 512> kept{};
+  Entry& e = kept[(static_cast<uint64_t>(units) * 0x9E3779B97F4A7C15u) >> 55];
+  if (!e.filled || e.units != units) e = {units, true, ReadDigitByDigit(units)};
+  return e.value;
 }
 
 float NearestFloat(int64_t units) { return static_cast<float>(NearestDouble(units)); }
