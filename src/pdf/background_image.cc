@@ -9,6 +9,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include <hpdf_doc.h>
@@ -26,9 +27,11 @@ bool IsWhite(unsigned blue, unsigned green, unsigned red) { return (blue + green
 
 // Each stored byte maps to its raster byte through the two entries' colours: the bits of
 // index 1 are white when entry 1 is, those of index 0 when entry 0 is.
-std::vector<uint8_t> OneBitToRaster(const platform::BitmapPixels& bitmap) {
+// The raster is the stored bits themselves where index 1 is the white one, as it is in a
+// bitmap saved black on white, and then only each row's last byte changes.
+std::vector<uint8_t> OneBitToRaster(const platform::BitmapPixels& bitmap,
+                                    std::vector<uint8_t> raster) {
   const size_t rowBytes = static_cast<size_t>(RowBytes(bitmap.width));
-  std::vector<uint8_t> raster(bitmap.oneBit);
   const auto white = [&](int i) {
     const auto& c = bitmap.palette[static_cast<size_t>(i)];
     return IsWhite(c[0], c[1], c[2]);
@@ -37,8 +40,9 @@ std::vector<uint8_t> OneBitToRaster(const platform::BitmapPixels& bitmap) {
   // The bits past the last pixel of a row stay 0.
   const unsigned tail = bitmap.width % 8;
   const uint8_t lastMask = tail == 0 ? 0xFF : static_cast<uint8_t>(0xFF00u >> tail);
+  const bool asStored = whereOne == 0xFF && whereZero == 0x00;
   for (size_t at = 0; at < raster.size(); at += rowBytes) {
-    for (size_t i = 0; i < rowBytes; ++i) {
+    for (size_t i = 0; !asStored && i < rowBytes; ++i) {
       const uint8_t b = raster[at + i];
       raster[at + i] = static_cast<uint8_t>((b & whereOne) | (~b & whereZero));
     }
@@ -68,7 +72,14 @@ constexpr auto BitsSet = [] {
 // The encoded image: every changing pixel of a row, and every one of the row above, is coded
 // at most once, by a mode code and, in horizontal mode, a run length; neither is longer
 // than 26 bits, and each row adds two changing elements at its ends.
+// Every pixel changing is the most a row can hold; where that bound is itself a modest block
+// (a form background's is some 16 MB, taken and given back untouched) it stands, and the
+// raster is not read a second time for the changes it holds.
+constexpr uint64_t ModestBoundBytes = 64 << 20;
+
 uint64_t EncodedBytesBound(const std::vector<uint8_t>& raster, uint64_t rowBytes, uint32_t height) {
+  const uint64_t most = (2 * (rowBytes * 8 + 1) * height + 4 * uint64_t{height}) * 26 / 8;
+  if (most <= ModestBoundBytes) return most;
   uint64_t changes = 0;
   for (uint32_t y = 0; y < height; ++y) {
     const uint8_t* row = raster.data() + y * rowBytes;
@@ -99,12 +110,14 @@ void EnsureMemoryFor(uint64_t bytes) {
 // Loads the bitmap at path into document the way libHaru loads any 1-bit raster: decoded,
 // thresholded and CCITT encoded.
 HPDF_Image EncodeBackground(HPDF_Doc document, std::u16string_view path) {
-  const std::optional<platform::BitmapPixels> bitmap = platform::DecodeBitmapFile(path);
+  std::optional<platform::BitmapPixels> bitmap = platform::DecodeBitmapFile(path);
   // libHaru cannot take a 1-bit image without rows or columns.
   if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return nullptr;
   if (bitmap->width > INT_MAX || bitmap->height > INT_MAX) return nullptr;
   if (RowBytes(bitmap->width) * bitmap->height > MaxRasterBytes) return nullptr;
-  const std::vector<uint8_t> raster = ThresholdToRaster(*bitmap);
+  const std::vector<uint8_t> raster = bitmap->oneBit.empty()
+                                          ? ThresholdToRaster(*bitmap)
+                                          : OneBitToRaster(*bitmap, std::move(bitmap->oneBit));
   const uint64_t rowBytes = RowBytes(bitmap->width);
   EnsureMemoryFor(EncoderBytes(bitmap->width, rowBytes) +
                   EncodedBytesBound(raster, rowBytes, bitmap->height) + HaruSlackBytes);
@@ -303,7 +316,7 @@ std::shared_ptr<const EncodedImage> EncodeOnce(std::u16string_view path,
 
 std::vector<uint8_t> ThresholdToRaster(const platform::BitmapPixels& bitmap) {
   const uint64_t rowBytes = RowBytes(bitmap.width);
-  if (!bitmap.oneBit.empty()) return OneBitToRaster(bitmap);
+  if (!bitmap.oneBit.empty()) return OneBitToRaster(bitmap, bitmap.oneBit);
   std::vector<uint8_t> raster(static_cast<size_t>(rowBytes * bitmap.height), 0);
   const uint8_t* px = bitmap.bgr.data();
   for (uint32_t y = 0; y < bitmap.height; ++y) {
