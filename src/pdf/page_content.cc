@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <vector>
 
 #include <hpdf_objects.h>
 #include <hpdf_pages.h>
@@ -108,6 +112,75 @@ HPDF_STATUS WriteFlateFilter(HPDF_Dict, HPDF_Stream stream) {
   return HPDF_Stream_WriteStr(stream, "/Filter [ /FlateDecode ]\012");
 }
 
+// zlib's deflate state is some 270 KB in blocks of 64 KB, which the allocator takes back
+// and consolidates each time one is freed: a page at a time, that cost as much as the
+// deflating of a small page. So finished deflaters wait in a pool for the next page, of
+// any document on any thread, and the pool lets them go when the library is unloaded.
+class DeflaterPool {
+ public:
+  ~DeflaterPool() {
+    for (z_stream* z : idle_) Release(z);
+  }
+  // A deflater at zlib's default level, ready for a new stream; null when memory runs out.
+  z_stream* Take() {
+    {
+      std::lock_guard lock(mutex_);
+      if (!idle_.empty()) {
+        z_stream* z = idle_.back();
+        idle_.pop_back();
+        return z;
+      }
+    }
+    auto* z = new (std::nothrow) z_stream{};
+    if (z != nullptr && deflateInit(z, Z_DEFAULT_COMPRESSION) != Z_OK) {
+      delete z;
+      z = nullptr;
+    }
+    return z;
+  }
+  void Give(z_stream* z) {
+    if (deflateReset(z) == Z_OK) {
+      std::lock_guard lock(mutex_);
+      if (idle_.size() < MaxIdle) {
+        idle_.push_back(z);
+        return;
+      }
+    }
+    Release(z);
+  }
+
+ private:
+  static constexpr size_t MaxIdle = 16;
+  static void Release(z_stream* z) {
+    deflateEnd(z);
+    delete z;
+  }
+  std::mutex mutex_;
+  std::vector<z_stream*> idle_;
+};
+
+DeflaterPool& Deflaters() {
+  static DeflaterPool pool;
+  return pool;
+}
+
+// Deflates size bytes into out, which holds capacity bytes (compressBound(size) is enough);
+// the deflated length, or nothing when memory runs out.
+std::optional<uLong> DeflateInto(const HPDF_BYTE* in, HPDF_UINT size, HPDF_BYTE* out,
+                                 uLong capacity) {
+  z_stream* z = Deflaters().Take();
+  if (z == nullptr) return std::nullopt;
+  z->next_in = const_cast<HPDF_BYTE*>(in);
+  z->avail_in = size;
+  z->next_out = out;
+  z->avail_out = static_cast<uInt>(capacity);
+  const int status = deflate(z, Z_FINISH);
+  const uLong written = z->total_out;
+  Deflaters().Give(z);
+  if (status != Z_STREAM_END) return std::nullopt;
+  return written;
+}
+
 // The stream's bytes replaced by their deflated form, as libHaru's own deflate at the save
 // would have written them (zlib's default level). False, with the stream as it was, when
 // memory runs out.
@@ -117,11 +190,13 @@ bool Deflate(HPDF_Stream stream, HPDF_Dict contents) {
   if (size > std::numeric_limits<HPDF_UINT>::max() - sizeof(HeldContent)) return false;
   HeldContent* deflated = Resize(nullptr, static_cast<HPDF_UINT>(size));
   if (deflated == nullptr) return false;
-  if (compress2(deflated->bytes(), &size, held->bytes(), stream->size, Z_DEFAULT_COMPRESSION) !=
-      Z_OK) {
+  const std::optional<uLong> written =
+      DeflateInto(held->bytes(), stream->size, deflated->bytes(), size);
+  if (!written) {
     std::free(deflated);
     return false;
   }
+  size = *written;
   if (HeldContent* cut = Resize(deflated, static_cast<HPDF_UINT>(size))) deflated = cut;
   deflated->readAt = 0;
   deflated->deflated = true;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/text/white_space.h"
 #include "pdf/page_units.h"
@@ -12,12 +14,13 @@
 
 namespace w2forms::pdf {
 
-double DrawWrappedText(HPDF_Page page, HPDF_Font font, double size, double lineFactor,
-                       double x, double y, double width, std::u16string_view text) {
-  // Measuring needs the paragraph's own font and size on the page.
-  UseFont(page, font, size);
-  const double advance = size * lineFactor / PointsPerInch;
-  const double limit = width * PointsPerInch;
+namespace {
+
+// The paragraph's lines as Windows-1252 bytes, wrapped greedily into limit points; the page
+// is set to the font at size, which measuring near the limit asks.
+std::vector<std::string> WrapLines(HPDF_Page page, HPDF_Font font, double size, double limit,
+                                   std::u16string_view text) {
+  std::vector<std::string> lines;
   const uint32_t spaceUnits = GlyphUnits(font, " ");
 
   // The line as WideToAnsi gives it: its bytes stop at the first NUL, after which nothing
@@ -72,12 +75,57 @@ double DrawWrappedText(HPDF_Page page, HPDF_Font font, double size, double lineF
         lineCut = hasNul(word);
       }
     } else {
-      DrawBytesAt(page, font, size, x, y, line);
-      y += advance;
+      lines.push_back(std::move(line));
       startLine(word);
     }
   }
-  if (lineStarted) {
+  if (lineStarted) lines.push_back(std::move(line));
+  return lines;
+}
+
+// The same paragraphs (the instructions page's fourteen sections) are wrapped on every page
+// of a document, the same way each time: the lines depend only on the text, the font, the
+// size and the column. So the last few wrappings are kept, by their text and font name, on
+// each thread.
+struct KeptWrap {
+  std::u16string text;
+  std::string fontName;
+  double size = 0, limit = 0;
+  std::vector<std::string> lines;
+};
+constexpr size_t MaxKeptWraps = 32;
+
+const std::vector<std::string>& Wrapped(HPDF_Page page, HPDF_Font font, double size,
+                                        double limit, std::u16string_view text) {
+  thread_local std::vector<KeptWrap> kept;
+  thread_local size_t nextToReplace = 0;
+  const char* name = HPDF_Font_GetFontName(font);
+  const std::string_view fontName = name != nullptr ? name : "";
+  for (const KeptWrap& k : kept) {
+    if (k.size == size && k.limit == limit && k.text == text && k.fontName == fontName) {
+      return k.lines;
+    }
+  }
+  KeptWrap wrap{std::u16string(text), std::string(fontName), size, limit,
+                WrapLines(page, font, size, limit, text)};
+  if (kept.size() < MaxKeptWraps) {
+    kept.push_back(std::move(wrap));
+    return kept.back().lines;
+  }
+  KeptWrap& slot = kept[nextToReplace];
+  nextToReplace = (nextToReplace + 1) % MaxKeptWraps;
+  slot = std::move(wrap);
+  return slot.lines;
+}
+
+}  // namespace
+
+double DrawWrappedText(HPDF_Page page, HPDF_Font font, double size, double lineFactor,
+                       double x, double y, double width, std::u16string_view text) {
+  // Measuring needs the paragraph's own font and size on the page.
+  UseFont(page, font, size);
+  const double advance = size * lineFactor / PointsPerInch;
+  for (const std::string& line : Wrapped(page, font, size, width * PointsPerInch, text)) {
     DrawBytesAt(page, font, size, x, y, line);
     y += advance;
   }
