@@ -2,6 +2,8 @@
 #include "pdf/paragraph_wrap.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,37 +87,54 @@ std::vector<std::string> WrapLines(HPDF_Page page, HPDF_Font font, double size, 
 
 // The same paragraphs (the instructions page's fourteen sections) are wrapped on every page
 // of a document, the same way each time: the lines depend only on the text, the font, the
-// size and the column. So the last few wrappings are kept, by their text and font name, on
-// each thread.
-struct KeptWrap {
-  std::u16string text;
-  std::string fontName;
-  double size = 0, limit = 0;
-  std::vector<std::string> lines;
-};
-constexpr size_t MaxKeptWraps = 32;
+// size and the column. So the last few wrappings are kept for the process, by their text
+// and font name, shared by every thread and let go when the library is unloaded.
+using Lines = std::vector<std::string>;
 
-const std::vector<std::string>& Wrapped(HPDF_Page page, HPDF_Font font, double size,
-                                        double limit, std::u16string_view text) {
-  thread_local std::vector<KeptWrap> kept;
-  thread_local size_t nextToReplace = 0;
-  const char* name = HPDF_Font_GetFontName(font);
-  const std::string_view fontName = name != nullptr ? name : "";
-  for (const KeptWrap& k : kept) {
-    if (k.size == size && k.limit == limit && k.text == text && k.fontName == fontName) {
-      return k.lines;
+class KeptWraps {
+ public:
+  std::shared_ptr<const Lines> Find(std::u16string_view text, std::string_view font,
+                                    double size, double limit) {
+    std::lock_guard lock(mutex_);
+    for (const Kept& k : kept_) {
+      if (k.size == size && k.limit == limit && k.text == text && k.font == font) return k.lines;
+    }
+    return nullptr;
+  }
+  void Keep(std::u16string_view text, std::string_view font, double size, double limit,
+            std::shared_ptr<const Lines> lines) {
+    std::lock_guard lock(mutex_);
+    Kept k{std::u16string(text), std::string(font), size, limit, std::move(lines)};
+    if (kept_.size() < MaxKept) {
+      kept_.push_back(std::move(k));
+    } else {
+      kept_[next_] = std::move(k);
+      next_ = (next_ + 1) % MaxKept;
     }
   }
-  KeptWrap wrap{std::u16string(text), std::string(fontName), size, limit,
-                WrapLines(page, font, size, limit, text)};
-  if (kept.size() < MaxKeptWraps) {
-    kept.push_back(std::move(wrap));
-    return kept.back().lines;
-  }
-  KeptWrap& slot = kept[nextToReplace];
-  nextToReplace = (nextToReplace + 1) % MaxKeptWraps;
-  slot = std::move(wrap);
-  return slot.lines;
+
+ private:
+  static constexpr size_t MaxKept = 32;
+  struct Kept {
+    std::u16string text;
+    std::string font;
+    double size, limit;
+    std::shared_ptr<const Lines> lines;
+  };
+  std::mutex mutex_;
+  std::vector<Kept> kept_;
+  size_t next_ = 0;  // the entry replaced next once all are taken
+};
+
+std::shared_ptr<const Lines> Wrapped(HPDF_Page page, HPDF_Font font, double size,
+                                     double limit, std::u16string_view text) {
+  static KeptWraps kept;
+  const char* name = HPDF_Font_GetFontName(font);
+  const std::string_view fontName = name != nullptr ? name : "";
+  if (auto lines = kept.Find(text, fontName, size, limit)) return lines;
+  auto lines = std::make_shared<const Lines>(WrapLines(page, font, size, limit, text));
+  kept.Keep(text, fontName, size, limit, lines);
+  return lines;
 }
 
 }  // namespace
@@ -125,7 +144,7 @@ double DrawWrappedText(HPDF_Page page, HPDF_Font font, double size, double lineF
   // Measuring needs the paragraph's own font and size on the page.
   UseFont(page, font, size);
   const double advance = size * lineFactor / PointsPerInch;
-  for (const std::string& line : Wrapped(page, font, size, width * PointsPerInch, text)) {
+  for (const std::string& line : *Wrapped(page, font, size, width * PointsPerInch, text)) {
     DrawBytesAt(page, font, size, x, y, line);
     y += advance;
   }
