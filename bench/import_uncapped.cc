@@ -33,7 +33,8 @@ class Export final : public import::RowConsumer {
       ++blanks;
       return true;
     }
-    import::RowToW2Record(sheet, row, record_);
+    // As the import, a row whose box 14b codes find no box 14 line ends the run.
+    if (!import::RowToW2Record(sheet, row, record_)) return false;
     return writer_.Add(record_) == PackedAdd::Added;
   }
   long blanks = 0;

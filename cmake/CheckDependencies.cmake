@@ -8,6 +8,7 @@
 #   record/
 #   platform/                    the operating system's seam; posix/ and windows/ behind it
 #   formats/biff ooxml bmp       one reader each, never including or linking another
+#   formats/package              zip packages and their XML, for every reader stored that way
 #   formats/ (the rest)          the byte reader, results, text codecs, the cell store
 #
 # Only boundary/ includes the public header w2forms.h, and only pdf/ and boundary/ reach
@@ -34,24 +35,27 @@ function(room_of path out_room out_rank)
       list(GET parts 1 sub)
       if(sub MATCHES "^(biff|ooxml|bmp)$")
         set(room "formats/${sub}")
+        set(rank 2)
+      elseif(sub STREQUAL "package")
+        set(room "formats/${sub}")
         set(rank 1)
       endif()
     endif()
   elseif(top STREQUAL "platform")
-    set(rank 2)
+    set(rank 3)
     if(depth GREATER 2)
       list(GET parts 1 sub)
       if(sub MATCHES "^(posix|windows)$")
         set(room "platform/${sub}")
-        set(rank 3)
+        set(rank 4)
       endif()
     endif()
   elseif(top STREQUAL "record")
-    set(rank 4)
-  elseif(top MATCHES "^(pdf|import)$")
     set(rank 5)
-  elseif(top STREQUAL "boundary")
+  elseif(top MATCHES "^(pdf|import)$")
     set(rank 6)
+  elseif(top STREQUAL "boundary")
+    set(rank 7)
   else()
     set(rank -1)
   endif()

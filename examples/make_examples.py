@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """Writes the sample workbooks examples/employees.xlsx (openpyxl) and examples/employees.xls
 (xlwt): a worksheet "Employees" whose first row holds column headings and whose later rows
-hold one employee each in columns A to BH, and a second worksheet "Notes".
+hold one employee each in columns A to BH (and BI, box 14b), and a second worksheet "Notes".
 
 Everyone here is fictitious: the social security numbers lie in the 9xx range, which is never
 issued, and the employers' identification numbers start with 00, which is never assigned.
 The rows show what a copy can carry: two state rows with locality names, box 12 codes, box 13
-marks, box 14 lines, an address line 2, accented names, a name too long for its box (the copy
+marks, box 14 lines, a box 14b code, an address line 2, accented names, a name too long for its box (the copy
 shrinks it) and one blank row, which the import skips and counts.
 
 Needs python3-openpyxl and python3-xlwt (Debian packages). The workbooks are committed.
@@ -36,6 +36,8 @@ HEADINGS = [
     "18 Local wages (2)", "19 Local tax (2)", "20 Locality (2)",
 ]
 assert len(HEADINGS) == 60
+# Column BI, optional: box 14b, which the import writes into the first free box 14 line.
+BOX14B_HEADING = "14b Treasury tipped occupation code"
 
 NORTHWIND = ["00-1234567", "Northwind Fictitious Tools LLC", "1200 Example Parkway",
              "Suite 400", "Springfield", "IL", "62704"]
@@ -44,9 +46,10 @@ BLUE_HERON = ["00-7654321", "Blue Heron Imaginary Bakery Inc", "77 Sample Road",
 
 
 def employee(ssn, employer, control, first, initial, last, suffix, addr1, addr2, city, state,
-             zip_code, money, box12, box13, box14, states):
-    """One row of 60 cells. money: boxes 1 to 8, 9, 10, 11 (two); box12: four (code, amount)
-    pairs; box13: three marks; box14: four lines; states: two rows of seven cells."""
+             zip_code, money, box12, box13, box14, states, box14b=""):
+    """One row of 61 cells. money: boxes 1 to 8, 9, 10, 11 (two); box12: four (code, amount)
+    pairs; box13: three marks; box14: four lines; states: two rows of seven cells; box14b:
+    the Treasury tipped occupation codes of column BI."""
     row = [""] + [ssn] + employer + [control, first, initial, last, suffix, addr1, addr2, city,
                                      state, zip_code]
     row += money
@@ -56,7 +59,7 @@ def employee(ssn, employer, control, first, initial, last, suffix, addr1, addr2,
     for state_row in states:
         row += state_row
     assert len(row) == 60, len(row)
-    return row
+    return row + [box14b]
 
 
 NO_STATE = ["", "", "", "", "", "", ""]
@@ -77,7 +80,7 @@ ROWS = [
               "", ""],
              [("W", 1500.00), NO_12, NO_12, NO_12],
              [True, "", ""], ["UNION 312.00", "HEALTH 540.00", "", ""],
-             [["VT", "VT-55-1020", 31875.00, 1105.88, "", "", ""], NO_STATE]),
+             [["VT", "VT-55-1020", 31875.00, 1105.88, "", "", ""], NO_STATE], box14b=102),
     employee("900-12-0003", NORTHWIND, "A-1003", "Maximiliana Alexandrina", "Q",
              "Featherstonehaugh-Cholmondeley", "III",
              "1600 Extraordinarily Long Boulevard Name Northwest", "Building C, Floor 12",
@@ -90,7 +93,7 @@ ROWS = [
              [["IL", "IL-0043-221", 100500.00, 4974.75, 100500.00, 1005.00,
                "CHICAGO HEIGHTS LOCAL DIST"],
               ["IN", "IN-0099-871", 24000.00, 768.00, 24000.00, 360.00, "LAKE COUNTY"]]),
-    [""] * 60,  # a blank row: skipped and counted by the import
+    [""] * 61,  # a blank row: skipped and counted by the import
     employee("900-12-0004", BLUE_HERON, "B-2004", "Ana", "L", "Peña", "Jr.",
              "3 Orchard Lane", "", "Burlington", "VT", "05401",
              [18250.75, 1190.00, 18250.75, 1131.55, 18250.75, 264.64, "", "", "", "", "", ""],
@@ -110,7 +113,7 @@ def write_xlsx(path):
     wb = openpyxl.Workbook()
     ws = wb.active
     ws.title = "Employees"
-    ws.append(HEADINGS)
+    ws.append(HEADINGS + [BOX14B_HEADING])
     for row in ROWS:
         ws.append([None if v == "" else v for v in row])
     notes = wb.create_sheet("Notes")
@@ -122,7 +125,7 @@ def write_xlsx(path):
 def write_xls(path):
     wb = xlwt.Workbook(encoding="utf-8")
     ws = wb.add_sheet("Employees")
-    for c, heading in enumerate(HEADINGS):
+    for c, heading in enumerate(HEADINGS + [BOX14B_HEADING]):
         ws.write(0, c, heading)
     for r, row in enumerate(ROWS, start=1):
         for c, v in enumerate(row):

@@ -9,13 +9,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace w2forms::formats;
   using namespace w2forms::formats::ooxml;
   // Small caps keep each run quick; the reader's checks are the same at any size.
-  XlsxLimits limits;
+  PackageLimits limits;
   limits.partBytes = 8 << 20;
   limits.totalBytes = 32 << 20;
   limits.cells = 200'000;
   auto reader = XlsxReader::OpenMemory(data, size, limits);
   if (!reader) {
-    (void)XlsxErrorMessage(reader.error());
+    (void)PackageErrorMessage(reader.error());
     return 0;
   }
   for (size_t i = 0; i < reader.value()->sheetCount(); ++i) {

@@ -29,7 +29,13 @@
  * box 14 lines 1 to 4, 46 to 52 the first state and local row (state, employer's state ID,
  * boxes 16 to 20) and 53 to 59 the second. A packed record file holds the same characters
  * in UTF-8 without a byte-order mark. The column reference (docs/columns.md, installed as
- * share/doc/w2forms/columns.md) says what each field holds and how it prints. */
+ * share/doc/w2forms/columns.md) says what each field holds and how it prints.
+ *
+ * Box 14b (the 2026 form's "Treasury tipped occupation code") has no field of its own: a
+ * box 14 line whose text starts with "14b" followed by a blank or a colon ("14b 102",
+ * "14b: 102 305") prints what follows that prefix in box 14b, and every other box 14 line
+ * prints in box 14a. The import writes the codes of the worksheet's optional column BI as
+ * such a line, into the first empty box 14 line. */
 #ifndef W2FORMS_H
 #define W2FORMS_H
 
@@ -104,7 +110,9 @@ W2_API int32_t W2_CALL W2ExcelSheetName(const w2_char16* workbookPath, int32_t s
 /* Writes every non-blank row after the heading row of one worksheet as a record of a packed
  * record file (UTF-8). 1 when at least one record was written, else 0. The counts of
  * records and of skipped blank rows go to outRecordCount and outBlankRows when they are not
- * null. Writes the message buffer only when it returns 0. */
+ * null. Writes the message buffer only when it returns 0. A row with box 14b codes in
+ * column BI and all four box 14 lines filled fails the import, with a message naming the
+ * row, and writes no file (an earlier one stays as it was). */
 W2_API int32_t W2_CALL W2ExcelImportToPackedFile(const w2_char16* workbookPath,
                                                  int32_t sheetIndex,
                                                  const w2_char16* outFilePath,

@@ -9,8 +9,9 @@ build=${W2FORMS_TSAN_BUILD:-build-tsan}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW2FORMS_WERROR=ON \
   -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread \
   -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
-cmake --build "$build" -j"${W2FORMS_JOBS:-$(nproc)}" --target concurrent_calls_test ooxml_test
+cmake --build "$build" -j"${W2FORMS_JOBS:-$(nproc)}" --target concurrent_calls_test package_test ooxml_test
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 W2FORMS_SOURCE_DIR=$PWD "$build/concurrent_calls_test"
-W2FORMS_SOURCE_DIR=$PWD "$build/ooxml_test" --gtest_filter='ReadAhead.*:XlsxReader.ALargeSheet*'
+W2FORMS_SOURCE_DIR=$PWD "$build/package_test" --gtest_filter='ReadAhead.*'
+W2FORMS_SOURCE_DIR=$PWD "$build/ooxml_test" --gtest_filter='XlsxReader.ALargeSheet*'
 

@@ -14,6 +14,7 @@
 #include "pdf/asset_path.h"
 #include "pdf/background_image.h"
 #include "pdf/document_save.h"
+#include "pdf/print_preferences.h"
 #include "pdf/record_pages.h"
 #include "platform/files.h"
 #include "platform/imaging_session.h"
@@ -49,6 +50,8 @@ PdfStatus Generate(HPDF_Doc doc, const HaruErrorState& haru, std::u16string_view
                    bool maskSsn, const MessageBuffer& msg) {
   // Compression applies to each stream as it is created, so it comes first.
   HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
+  // A viewer that ignores the preferences still prints; only a refused allocation matters.
+  if (!pdf::SetPrintPreferences(doc) && haru.outOfMemory) throw std::bad_alloc();
   const pdf::BackgroundImages images = LoadBackgrounds(doc, assetFolder);
 
   const std::vector<std::u16string_view> recordTexts = SplitPackedText(packedRecords, RecordSeparator);

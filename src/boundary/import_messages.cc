@@ -5,6 +5,8 @@
 #include "boundary/write_failure_messages.h"
 #include "platform/text_conversion.h"
 
+#include <string>
+
 namespace w2forms {
 
 using import::ImportErrorCode;
@@ -33,6 +35,12 @@ std::u16string ImportMessage(const import::ImportError& error) {
     case ImportErrorCode::OutputTooLarge:
       return u"The W-2 records of this worksheet would make the temporary Excel import file "
              u"larger than 64 MB, which is more than one import can hold.";
+    case ImportErrorCode::Box14bNoFreeLine: {
+      const std::string row = std::to_string(error.row.value_or(0));
+      return u"Row " + std::u16string(row.begin(), row.end()) +
+             u" has a box 14b code in column BI, but its four box 14 lines (columns AQ to AT) "
+             u"are all filled, so the code has no line to print in. Leave one of them empty.";
+    }
     case ImportErrorCode::NoDataRows:
       return u"No W-2 data rows were found. The first row should contain column headings and "
              u"W-2 data should begin on the second row.";

@@ -1,6 +1,7 @@
 // What stops a workbook query or an import, as a value: the boundary gives each its sentence.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,7 @@ enum class ImportErrorCode {
   OutputNotWritten,  // a write, the close or the replace of the packed file failed (writeFailure)
   OutputTooLarge,    // the records would pass the packed file's bound
   NoDataRows,        // the sheet holds no row after the heading row that is not blank
+  Box14bNoFreeLine,  // a row's box 14b codes (column BI) found its four box 14 lines taken (row)
 };
 
 struct ImportError {
@@ -28,6 +30,8 @@ struct ImportError {
   std::optional<std::string> readerReason = std::nullopt;
   // Why the system refused the packed file, for OutputNotWritten.
   std::optional<platform::WriteFailure> writeFailure = std::nullopt;
+  // The worksheet row as Excel numbers it (from 1), for Box14bNoFreeLine.
+  std::optional<int32_t> row = std::nullopt;
 };
 
 }  // namespace w2forms::import

@@ -11,7 +11,7 @@
 namespace w2forms::import {
 
 bool IsBlankRow(const Sheet& sheet, int row) {
-  for (int col = 0; col < W2FieldCount; ++col) {
+  for (int col = 0; col < ImportColumnCount; ++col) {
     const CellValue cell = sheet.cell(row, col);
     switch (cell.kind) {
       case CellKind::Number:
@@ -60,7 +60,10 @@ class RowExport final : public RowConsumer {
       ++blanks_;
       return true;
     }
-    RowToW2Record(sheet, row, record_);
+    if (!RowToW2Record(sheet, row, record_)) {
+      box14Full_ = row;
+      return false;
+    }
     added_ = writer_->Add(record_);
     return added_ == PackedAdd::Added;
   }
@@ -69,6 +72,11 @@ class RowExport final : public RowConsumer {
 
   ImportOutcome Finish() {
     if (!Create()) return {{}, ImportError{ImportErrorCode::OutputNotCreated}};
+    if (box14Full_ >= 0) {
+      // Printed without its codes, the employee's W-2 would lack box 14b unseen.
+      return {{}, ImportError{ImportErrorCode::Box14bNoFreeLine, std::nullopt, std::nullopt,
+                              box14Full_ + 1}};
+    }
     // A file cut short must never pass for the whole import, since the host would print
     // W-2s from it: the writer is dropped uncommitted, which leaves the old file as it was.
     if (added_ == PackedAdd::TooLarge) return {{}, ImportError{ImportErrorCode::OutputTooLarge}};
@@ -89,6 +97,7 @@ class RowExport final : public RowConsumer {
   int next_ = 1;
   PackedAdd added_ = PackedAdd::Added;
   bool notCreated_ = false;
+  int box14Full_ = -1;  // the row whose box 14b codes found no free box 14 line
 };
 
 // The sheet read row by row, so that its size costs no memory. Nothing when it must be

@@ -11,8 +11,8 @@
 
 namespace w2forms::import {
 
-// True when none of columns A to BH holds a value: no number or boolean, and no text that
-// is left non-empty by TrimCellText. Columns past BH are not looked at.
+// True when none of columns A to BI holds a value: no number or boolean, and no text that
+// is left non-empty by TrimCellText. Columns past BI are not looked at.
 bool IsBlankRow(const Sheet& sheet, int row);
 
 struct ImportCounts {

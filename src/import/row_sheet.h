@@ -6,17 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "import/import_columns.h"
 #include "import/spreadsheet.h"
 #include "record/w2_record.h"
 
 namespace w2forms::import {
 
-// Answers for the cells of one row in the columns an import reads (0 to W2FieldCount - 1);
+// Answers for the cells of one row in the columns an import reads (A to BI);
 // every other cell is empty. A later Set at the same column replaces the earlier value, as a
 // later cell at the same position does in a whole sheet.
 class RowSheet final : public Sheet {
  public:
-  static constexpr int Columns = W2FieldCount;
+  static constexpr int Columns = ImportColumnCount;
 
   // Empties the sheet and makes `row` the row it holds.
   void Reset(int row);

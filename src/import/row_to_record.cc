@@ -3,7 +3,9 @@
 
 #include <iterator>
 
+#include "formats/text/white_space.h"
 #include "import/cell_readers.h"
+#include "record/box14.h"
 #include "record/packed_text.h"
 
 namespace w2forms::import {
@@ -84,7 +86,7 @@ void BlankSeparators(std::u16string& s) {
 
 }  // namespace
 
-void RowToW2Record(const Sheet& sheet, int row, W2Record& record) {
+bool RowToW2Record(const Sheet& sheet, int row, W2Record& record) {
   for (int col = 0; col < W2FieldCount; ++col) {
     const CellValue cell = sheet.cell(row, col);
     ColumnReaders[col](cell, record[col]);
@@ -92,11 +94,25 @@ void RowToW2Record(const Sheet& sheet, int row, W2Record& record) {
     // separator.
     if (cell.kind == CellKind::Text) BlankSeparators(record[col]);
   }
+  // Codes are three-digit numbers, typed as a number or as text ("102 305").
+  const CellValue codesCell = sheet.cell(row, Box14bColumn);
+  if (codesCell.kind == CellKind::Empty) return true;
+  std::u16string codes;
+  CellAsWholeNumber(codesCell, codes);
+  if (codesCell.kind == CellKind::Text) BlankSeparators(codes);
+  if (codes.empty()) return true;
+  for (int index : Box14LineFields) {
+    if (formats::text::WithoutEndWhiteSpace(record[index]).empty()) {
+      record[index] = Box14bLine(codes);
+      return true;
+    }
+  }
+  return false;
 }
 
 W2Record RowToW2Record(const Sheet& sheet, int row) {
   W2Record record;
-  RowToW2Record(sheet, row, record);
+  (void)RowToW2Record(sheet, row, record);
   return record;
 }
 

@@ -59,7 +59,7 @@ formats::Result<Workbook, ImportError> Workbook::Open(std::u16string_view path,
   }
   // The reader reads the package through the file opened here, and keeps it open.
   auto reader = ooxml::XlsxReader::Open(std::make_unique<platform::InputFile>(std::move(file.value())));
-  if (!reader) return Fail(LoadFailed(ooxml::XlsxErrorMessage(reader.error())));
+  if (!reader) return Fail(LoadFailed(formats::package::PackageErrorMessage(reader.error())));
   return Workbook(Reader(std::move(reader.value())), std::nullopt);
 }
 
@@ -88,7 +88,7 @@ formats::Result<const Sheet*, ImportError> Workbook::sheet(int index) {
     auto& xlsx = std::get<std::unique_ptr<ooxml::XlsxReader>>(reader_);
     auto cells = xlsx->ReadSheet(i);
     if (!cells) {
-      return Fail(ImportError{ImportErrorCode::SheetNotOpened, ooxml::XlsxErrorMessage(cells.error())});
+      return Fail(ImportError{ImportErrorCode::SheetNotOpened, formats::package::PackageErrorMessage(cells.error())});
     }
     slot = std::make_unique<TableSheet>(xlsx->sheet(i).name, std::move(cells.value()));
   }
@@ -105,7 +105,7 @@ formats::Result<StreamOutcome, ImportError> Workbook::streamSheet(int index,
     if (auto error = xls->StreamSheet(i, rows)) failure = biff::WorkbookErrorSentence(*error);
   } else {
     auto& xlsx = std::get<std::unique_ptr<ooxml::XlsxReader>>(reader_);
-    if (auto error = xlsx->StreamSheet(i, rows)) failure = ooxml::XlsxErrorMessage(*error);
+    if (auto error = xlsx->StreamSheet(i, rows)) failure = formats::package::PackageErrorMessage(*error);
   }
   if (rows.ended()) return *rows.ended();
   if (failure) return Fail(ImportError{ImportErrorCode::SheetNotOpened, std::move(*failure)});

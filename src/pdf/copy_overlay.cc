@@ -9,6 +9,7 @@
 #include "pdf/field_format.h"
 #include "pdf/page_units.h"
 #include "pdf/text_primitives.h"
+#include "record/box14.h"
 
 namespace w2forms::pdf {
 namespace {
@@ -129,11 +130,12 @@ void DrawCopyOverlay(HPDF_Doc document, HPDF_Page page, const W2Record& record, 
     if (IsFieldChecked(record, mark->field)) DrawCheckMark(page, mark->pageX, y0 + mark->y);
   }
 
-  // Box 14.
-  for (const TextCell* c :
-       {&cell::Box14Line1, &cell::Box14Line2, &cell::Box14Line3, &cell::Box14Line4}) {
-    copy.Draw(*c);
-  }
+  // Box 14: 14a's lines in their order, the codes of the 14b lines in 14b.
+  const Box14Parts box14 = SplitBox14(record);
+  const TextCell* const lines[] = {&cell::Box14Line1, &cell::Box14Line2, &cell::Box14Line3,
+                                   &cell::Box14Line4};
+  for (size_t i = 0; i < box14.other.size(); ++i) copy.Draw(*lines[i], box14.other[i]);
+  if (!box14.tippedOccupationCodes.empty()) copy.Draw(cell::Box14b, box14.tippedOccupationCodes);
 
   // Boxes 15 to 20.
   for (const StateRow& row : StateRows) {

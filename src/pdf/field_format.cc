@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "formats/text/ascii.h"
 #include "formats/text/white_space.h"
@@ -24,11 +25,39 @@ std::u16string WithoutHyphens(std::u16string_view text) {
   return out;
 }
 
+// The separators a clerk or a host puts between an SSN's groups: blanks, the hyphen, and
+// the dashes a word processor turns it into (U+2010 to U+2015, the minus sign U+2212).
+bool IsSsnSeparator(char16_t c) {
+  return c == u'-' || formats::text::IsWhiteSpace(c) || (c >= 0x2010 && c <= 0x2015) ||
+         c == 0x2212;
+}
+
+// The nine digits of a value that holds nothing else but separators; nothing otherwise.
+std::optional<std::u16string> NineDigits(std::u16string_view value) {
+  std::u16string digits;
+  for (char16_t c : value) {
+    if (formats::text::IsAsciiDigit(c)) {
+      if (digits.size() == IdentifierLength) return std::nullopt;
+      digits += c;
+    } else if (!IsSsnSeparator(c)) {
+      return std::nullopt;
+    }
+  }
+  if (digits.size() != IdentifierLength) return std::nullopt;
+  return digits;
+}
+
 }  // namespace
 
 std::u16string TrimWhitespace(std::u16string_view text) { return formats::text::TrimWhiteSpace(text); }
 
 std::u16string FormatSsn(std::u16string_view value, bool mask) {
+  if (mask) {
+    // However its groups are separated, a whole number shows as the form prints one.
+    if (const auto digits = NineDigits(value)) {
+      return u"XXX-XX-" + digits->substr(IdentifierLength - SsnDigitsShown);
+    }
+  }
   std::u16string ssn = WithoutHyphens(TrimWhitespace(value));
   if (mask && ssn.size() > SsnDigitsShown) {
     // Whatever its length, a masked number shows no more than its last four characters.

@@ -24,7 +24,8 @@ std::u16string TrimWhitespace(std::u16string_view text);
 
 // Trimmed, every "-" removed. Nine characters are grouped NNN-NN-NNNN, masked XXX-XX-NNNN.
 // Any other length is returned ungrouped; masked, all but its last four characters become
-// "X", so a value of four characters or fewer is shown as it is.
+// "X", so a value of four characters or fewer is shown as it is. Masked, a value of nine
+// digits among blanks, hyphens and dashes (en dash, minus sign...) is XXX-XX-NNNN too.
 std::u16string FormatSsn(std::u16string_view value, bool mask);
 
 // Every "-" removed, untrimmed; nine characters are grouped NN-NNNNNNN.

@@ -61,8 +61,11 @@ constexpr Section RightColumn[] = {
      u"If Retirement plan is checked, special limits may apply to the amount of traditional "
      u"IRA contributions you can deduct. See Publication 590-A."},
     {u"Box 14 - other information",
-     u"This box may report union dues, state disability insurance, other payroll deductions, "
-     u"and information supplied by your employer. Ask the employer about unfamiliar items."},
+     u"Box 14a may report union dues, state disability insurance, other payroll deductions, "
+     u"and information supplied by your employer. Box 14b shows the Treasury tipped "
+     u"occupation code of up to two occupations in which you received tips; use it to claim "
+     u"the deduction for qualified tips on Schedule 1-A (Form 1040). Ask the employer about "
+     u"unfamiliar items."},
     {u"Boxes 15 through 20",
      u"State and local wage and tax amounts are used as appropriate for state, city, or local "
      u"returns. Keep copies for each applicable taxing jurisdiction."},
@@ -82,9 +85,34 @@ constexpr std::u16string_view FooterNotice =
     u"Form W-2 2026 | Confidential payroll information - intended for the named employee.";
 
 constexpr double RuleLeft = 0.75, RuleRight = 7.77;
-constexpr double LeftColumnX = 0.76, RightColumnX = 4.4, ColumnsTop = 4.25, ColumnWidth = 3.33;
+constexpr double LeftColumnX = 0.76, RightColumnX = 4.4, ColumnWidth = 3.33;
 // Below this the footer would run into the bottom margin of a legal page; it is left out.
 constexpr double FooterLimit = 13.18;
+
+// Printed on the back of the four copies, the page is torn at the sheet's perforations, so
+// no line may lie on one: each block of text keeps this far from them, or moves below.
+constexpr double Perforations[] = {3.5, 7.0, 10.5};
+constexpr double PerforationClearance = 0.1;
+
+// The title, the introduction and the rule below them, from the title's top.
+constexpr double TitleTop = 3.54, IntroductionBelowTitle = 0.24, RuleBelowTitle = 0.49;
+constexpr double ColumnsBelowRule = 0.22;
+// The footer's two lines below its rule, and its last baseline with descenders.
+constexpr double FooterLine1 = 0.15, FooterLine2 = 0.34, FooterDepth = 0.47;
+constexpr double SectionHeadingAdvance = 0.19, SectionGap = 0.16;
+
+// Where a block that would stand from top to top + height starts: at top, or just below
+// the clear band of each perforation it would come near.
+double ClearOfPerforations(double top, double height) {
+  for (double perforation : Perforations) {
+    const bool near = top < perforation + PerforationClearance &&
+                      top + height > perforation - PerforationClearance;
+    if (near) {
+      top = perforation + PerforationClearance;
+    }
+  }
+  return top;
+}
 
 // Draws the non-blank address lines one below the other, then the city line, and leaves
 // no gap for a blank line.
@@ -118,8 +146,13 @@ double DrawInstructionSection(HPDF_Page page, HPDF_Font regular, HPDF_Font bold,
                               double y, double width, std::u16string_view heading,
                               std::u16string_view body) {
   DrawTextAt(page, bold, 9, x, y, heading);
-  y = DrawWrappedText(page, regular, 8.25, 1.3, x, y + 0.19, width, body);
-  return y + 0.16;
+  y = DrawWrappedText(page, regular, 8.25, 1.3, x, y + SectionHeadingAdvance, width, body);
+  return y + SectionGap;
+}
+
+// A section's height from its heading's top to the foot of its last line.
+double SectionHeight(HPDF_Page page, HPDF_Font regular, double width, std::u16string_view body) {
+  return WrappedTextEnd(page, regular, 8.25, 1.3, SectionHeadingAdvance, width, body);
 }
 
 // A thin grey rule at height y from x1 to x2, all in page inches.
@@ -135,12 +168,19 @@ void DrawRule(HPDF_Page page, double y, double x1, double x2) {
   HPDF_Page_SetRGBStroke(page, 0.0f, 0.0f, 0.0f);
 }
 
+// The column's sections from top down, each kept clear of the perforations as a whole.
 template <size_t N>
-double DrawColumn(HPDF_Page page, HPDF_Font regular, HPDF_Font bold, double x,
+double DrawColumn(HPDF_Page page, HPDF_Font regular, HPDF_Font bold, double x, double top,
                   const Section (&sections)[N]) {
-  double y = ColumnsTop;
-  for (const Section& s : sections) {
-    y = DrawInstructionSection(page, regular, bold, x, y, ColumnWidth, s.heading, s.body);
+  double heights[N];
+  for (size_t i = 0; i < N; ++i) {
+    heights[i] = SectionHeight(page, regular, ColumnWidth, sections[i].body);
+  }
+  double y = top;
+  for (size_t i = 0; i < N; ++i) {
+    y = ClearOfPerforations(y, heights[i]);
+    y = DrawInstructionSection(page, regular, bold, x, y, ColumnWidth, sections[i].heading,
+                               sections[i].body);
   }
   return y;
 }
@@ -167,17 +207,19 @@ void DrawInstructionsPage(HPDF_Doc document, HPDF_Page page, const W2Record& rec
                    JoinCityStateZip(record, field::employeeCity, field::employeeState,
                                     field::employeeZip));
 
-  DrawTextAt(page, bold, 12, 0.76, 3.54, Title);
-  DrawTextAt(page, regular, 8, 0.76, 3.78, Introduction);
-  DrawRule(page, 4.03, RuleLeft, RuleRight);
+  const double title = ClearOfPerforations(TitleTop, RuleBelowTitle);
+  DrawTextAt(page, bold, 12, 0.76, title, Title);
+  DrawTextAt(page, regular, 8, 0.76, title + IntroductionBelowTitle, Introduction);
+  DrawRule(page, title + RuleBelowTitle, RuleLeft, RuleRight);
 
-  const double leftEnd = DrawColumn(page, regular, bold, LeftColumnX, LeftColumn);
-  const double rightEnd = DrawColumn(page, regular, bold, RightColumnX, RightColumn);
-  const double yEnd = std::max(leftEnd, rightEnd) + 0.16;
+  const double columnsTop = title + RuleBelowTitle + ColumnsBelowRule;
+  const double leftEnd = DrawColumn(page, regular, bold, LeftColumnX, columnsTop, LeftColumn);
+  const double rightEnd = DrawColumn(page, regular, bold, RightColumnX, columnsTop, RightColumn);
+  const double yEnd = ClearOfPerforations(std::max(leftEnd, rightEnd) + 0.16, FooterDepth);
   if (yEnd < FooterLimit) {
     DrawRule(page, yEnd, RuleLeft, RuleRight);
-    DrawTextAt(page, regular, 8, 0.77, yEnd + 0.15, FooterAddress);
-    DrawTextAt(page, regular, 8, 0.77, yEnd + 0.34, FooterNotice);
+    DrawTextAt(page, regular, 8, 0.77, yEnd + FooterLine1, FooterAddress);
+    DrawTextAt(page, regular, 8, 0.77, yEnd + FooterLine2, FooterNotice);
   }
 }
 

@@ -151,4 +151,14 @@ double DrawWrappedText(HPDF_Page page, HPDF_Font font, double size, double lineF
   return y;
 }
 
+double WrappedTextEnd(HPDF_Page page, HPDF_Font font, double size, double lineFactor, double y,
+                      double width, std::u16string_view text) {
+  UseFont(page, font, size);
+  const double advance = size * lineFactor / PointsPerInch;
+  for (size_t i = Wrapped(page, font, size, width * PointsPerInch, text)->size(); i > 0; --i) {
+    y += advance;
+  }
+  return y;
+}
+
 }  // namespace w2forms::pdf

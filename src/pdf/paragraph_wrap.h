@@ -14,4 +14,9 @@ namespace w2forms::pdf {
 double DrawWrappedText(HPDF_Page page, HPDF_Font font, double size, double lineFactor,
                        double x, double y, double width, std::u16string_view text);
 
+// What DrawWrappedText would return, drawing nothing; it sets the font and size on the page
+// as DrawWrappedText does, to measure.
+double WrappedTextEnd(HPDF_Page page, HPDF_Font font, double size, double lineFactor, double y,
+                      double width, std::u16string_view text);
+
 }  // namespace w2forms::pdf

@@ -28,11 +28,25 @@ struct CopySlot {
 inline constexpr double BackgroundWidth = 597.6;   // 8.3 in
 inline constexpr double BackgroundHeight = 244.8;  // 3.4 in
 
+// A legal sheet of four copies is perforated at 3.5, 7.0 and 10.5 in, so each copy has a
+// quarter of the page, and every copy stands in its quarter as every other does: its
+// background at the quarter's top edge, its origin 0.14 in right of the page's edge and
+// 0.09 in below the background's top. The artwork's ink then keeps at least 0.1 in from each
+// perforation, and the lowest copy ends as high above the page's foot as the others do.
+inline constexpr double QuarterHeight = 252.0;  // points
+inline constexpr double OriginRight = 0.14;     // inches
+inline constexpr double OriginDown = 0.09;      // inches below the background's top
+
+constexpr CopySlot SlotInQuarter(HPDF_Image BackgroundImages::*image, int quarter) {
+  return {image, quarter * QuarterHeight + BackgroundHeight, OriginRight,
+          quarter * QuarterHeight / 72 + OriginDown};
+}
+
 inline constexpr CopySlot CopySlots[4] = {
-    {&BackgroundImages::copyB, 244.8, 0.14, 0.09},
-    {&BackgroundImages::copyC, 490.32, 0.14, 3.5},
-    {&BackgroundImages::copy2, 738.0, 0.14, 6.94},
-    {&BackgroundImages::copy2, 990.72, 0.14, 10.46},
+    SlotInQuarter(&BackgroundImages::copyB, 0),
+    SlotInQuarter(&BackgroundImages::copyC, 1),
+    SlotInQuarter(&BackgroundImages::copy2, 2),
+    SlotInQuarter(&BackgroundImages::copy2, 3),
 };
 
 // One node of libHaru's page tree holds at most 32,766 pages (its arrays stop at 32,767

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "support/test_support.h"
@@ -104,6 +105,17 @@ TEST_F(CreatePdfTest, SuccessEmptiesTheBuffer) {
   EXPECT_EQ(ok.status, 0);
   EXPECT_EQ(ok.message, u"");
   EXPECT_EQ(w2test::PdfFile(out_.path() / "w2.pdf").pageCount(), 2);
+}
+
+// A printer's "fit to page" would shrink the copies across the sheet's perforations, and a
+// short-edge flip would print each instructions page upside down behind its copies.
+TEST_F(CreatePdfTest, TheCatalogAsksForActualSizeAndLongEdgeDuplex) {
+  const std::u16string out = Out(), assets = Assets();
+  ASSERT_EQ(CreatePdf(out.c_str(), assets.c_str(), OneRecord.c_str()).status, 0);
+  EXPECT_EQ(w2test::ReadFile(out_.path() / "w2.pdf").substr(0, 8), "%PDF-1.7");  // /Duplex's
+  const auto preferences = w2test::PdfFile(out_.path() / "w2.pdf").viewerPreferences();
+  EXPECT_EQ(preferences, (std::map<std::string, std::string>{
+                             {"/PrintScaling", "/None"}, {"/Duplex", "/DuplexFlipLongEdge"}}));
 }
 
 TEST_F(CreatePdfTest, AssetFolderWithTrailingSlash) {

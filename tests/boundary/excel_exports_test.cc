@@ -115,6 +115,23 @@ TEST_P(WorkbookTest, ImportWritesEveryRecordByteForByte) {
   }
 }
 
+// A row with box 14b codes and four box 14 lines fails the import with its row, rather than
+// printing without the codes; an earlier file stays as it was.
+TEST_P(WorkbookTest, Box14bCodesWithoutAFreeBox14LineFailTheImport) {
+  const std::u16string full =
+      HostPath(w2test::TestData(std::string("import/w2_box14b_full") + GetParam()));
+  w2test::WriteFile(dir / "import.w2p", "an earlier import");
+  EXPECT_EQ(W2ExcelImportToPackedFile(full.c_str(), 0, out.c_str(), &records, &blanks, msg.chars,
+                                      Message::Chars),
+            0);
+  EXPECT_EQ(msg.text(),
+            "Row 3 has a box 14b code in column BI, but its four box 14 lines (columns AQ to AT) "
+            "are all filled, so the code has no line to print in. Leave one of them empty.");
+  EXPECT_EQ(records, 0);
+  EXPECT_EQ(blanks, 0);
+  EXPECT_EQ(ReadFile(dir / "import.w2p"), "an earlier import");
+}
+
 TEST_P(WorkbookTest, CountPointersMayBeNull) {
   EXPECT_EQ(W2ExcelImportToPackedFile(book.c_str(), 0, out.c_str(), nullptr, &blanks, msg.chars,
                                       Message::Chars), 1);

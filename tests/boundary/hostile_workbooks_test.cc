@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "formats/ooxml/zip_builder.h"
+#include "formats/package/zip_builder.h"
 #include "support/test_support.h"
 #include "w2forms.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "formats/ooxml/zip_builder.h"
+#include "formats/package/zip_builder.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

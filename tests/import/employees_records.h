@@ -53,7 +53,7 @@ inline std::string EmployeesFile() {
       {},  // a boolean false in column AE
       {},  // the number 0 in column D
       {{1, "001234567"}, {10, "Zo\xC3\xAB"}, {12, "M\xC3\xBCller"}, {16, "S\xC3\xA3o Paulo"},
-       {18, "10001"}, {42, "100.00"}, {59, "Z\xC3\xBCrich \xE2\x82\xAC"}},
+       {18, "10001"}, {42, "100.00"}, {43, "14b 102"}, {59, "Z\xC3\xBCrich \xE2\x82\xAC"}},
   });
 }
 

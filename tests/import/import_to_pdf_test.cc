@@ -17,7 +17,7 @@ using w2test::TextRun;
 constexpr double PageHeight = 1008;  // US legal, points
 constexpr double ValueSize = 7.75;
 constexpr double CopyX0 = 0.14;
-constexpr double CopyY0[4] = {0.09, 3.5, 6.94, 10.46};
+constexpr double CopyY0[4] = {0.09, 3.59, 7.09, 10.59};
 
 // The Td y of a text whose top lies y inches below the page top.
 double BaselineY(double y, double size = ValueSize) { return PageHeight - 72 * y - size; }
@@ -62,10 +62,10 @@ TEST_P(ImportToPdf, EveryValueLandsInItsBoxOnAllFourCopies) {
       {"control number, box d", "12345.00", 0.40, 1.32},
       {"employee first name, box e", "Ann", 0.40, 1.61},
       {"box 12b code", "12345", 6.15, 1.72},
-      {"box 14 line 1, cents kept", "123.45", 4.45, 1.938},
-      {"box 14 line 2", "100", 4.45, 2.038},
-      {"box 14 line 3", "UNION DUES", 4.45, 2.138},
-      {"box 14 line 4, separator blanked", "SDI 12.50", 4.45, 2.238},
+      {"box 14 line 1, cents kept", "123.45", 4.45, 1.811},
+      {"box 14 line 2", "100", 4.45, 1.921},
+      {"box 14 line 3", "UNION DUES", 4.45, 2.031},
+      {"box 14 line 4, separator blanked", "SDI 12.50", 4.45, 2.141},
   };
   const std::vector<TextRun> runs = file.textRuns(1);
   for (const auto& v : atPoint) {
@@ -103,6 +103,14 @@ TEST_P(ImportToPdf, EveryValueLandsInItsBoxOnAllFourCopies) {
   ASSERT_EQ(mueller.size(), 4u);
   EXPECT_NEAR(mueller[0].x, 72 * (CopyX0 + 2.42), 0.01);
   EXPECT_NEAR(mueller[0].y, BaselineY(CopyY0[0] + 1.61), 0.01);
+  // Its box 14b code from column BI: in box 14b on every copy, and nowhere in 14a.
+  const std::vector<TextRun> codes = RunsOf(file.textRuns(9), "102");
+  ASSERT_EQ(codes.size(), 4u);
+  for (int copy = 0; copy < 4; ++copy) {
+    EXPECT_NEAR(codes[copy].x, 72 * (CopyX0 + 5.66), 0.01);
+    EXPECT_NEAR(codes[copy].y, BaselineY(CopyY0[copy] + 2.272), 0.01);
+  }
+  for (const TextRun& run : file.textRuns(9)) EXPECT_EQ(run.bytes.find("14b"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "import/fake_sheet.h"
+#include "import/import_columns.h"
 #include "record/w2_record.h"
 #include "support/test_support.h"
 
@@ -29,13 +30,14 @@ std::string RecordBytes(std::initializer_list<std::pair<int, const char*>> field
   return out;
 }
 
-TEST(IsBlankRow, ValuesInColumnsAToBH) {
+TEST(IsBlankRow, ValuesInColumnsAToBI) {
   const struct { const char* name; int col; FakeSheet::Cell cell; bool blank; } cases[] = {
       {"blanks and no-break spaces", 5, {CellKind::Text, 0, u" \u00A0\t \u00A0", false}, true},
       {"text with null readStr", 5, {CellKind::Text, 0, std::nullopt, false}, true},
       {"formatted blank", 5, {CellKind::NoValue, 0, {}, false}, true},
-      {"text beyond BH", 60, {CellKind::Text, 0, u"x", false}, true},
-      {"number beyond BH", 61, {CellKind::Number, 7, {}, false}, true},
+      {"text beyond BI", 61, {CellKind::Text, 0, u"x", false}, true},
+      {"number beyond BI", 62, {CellKind::Number, 7, {}, false}, true},
+      {"box 14b's code in BI", 60, {CellKind::Text, 0, u"102", false}, false},
       {"text", 5, {CellKind::Text, 0, u" x ", false}, false},
   };
   for (const auto& c : cases) {
@@ -44,8 +46,8 @@ TEST(IsBlankRow, ValuesInColumnsAToBH) {
     sheet.Set(2, c.col, c.cell);
     EXPECT_EQ(IsBlankRow(sheet, 2), c.blank);
   }
-  // A number 0 or a boolean false makes a row a record in every one of the 60 columns.
-  for (int col = 0; col < W2FieldCount; ++col) {
+  // A number 0 or a boolean false makes a row a record in every one of the 61 columns.
+  for (int col = 0; col < ImportColumnCount; ++col) {
     SCOPED_TRACE(col);
     EXPECT_FALSE(IsBlankRow(FakeSheet().Number(2, col, 0), 2));
     EXPECT_FALSE(IsBlankRow(FakeSheet().Boolean(2, col, false), 2));
@@ -85,6 +87,23 @@ TEST_F(ExportSheetTest, RowsBecomeRecordsInOrderAndBlankRowsAreCounted) {
   EXPECT_EQ(error, std::nullopt);
   EXPECT_EQ(ReadFile(out), RecordBytes({{3, "Acme"}, {19, "1000.00"}}) + "\x1E" +
                                RecordBytes({}) + "\x1E" + RecordBytes({{0, "0"}}));
+}
+
+// Records before the row are not written either: the old file stays, and the error names
+// the row as Excel numbers it.
+TEST_F(ExportSheetTest, Box14bCodesWithFourBox14LinesFailAtTheirRow) {
+  w2test::WriteFile(out, "an earlier import");
+  FakeSheet sheet;
+  sheet.Text(1, 3, u"Acme").Text(1, 60, u"102");
+  for (int line = 0; line < 4; ++line) sheet.Text(2, 42 + line, u"UNION 42");
+  sheet.Number(2, 60, 305);
+  sheet.Text(3, 3, u"later");
+  const ImportOutcome outcome = ExportSheetToPackedFile(sheet, PathOf(out));
+  ASSERT_TRUE(outcome.error);
+  EXPECT_EQ(outcome.error->code, Code::Box14bNoFreeLine);
+  EXPECT_EQ(outcome.error->row, 3);
+  EXPECT_EQ(outcome.counts.records, 0);
+  EXPECT_EQ(ReadFile(out), "an earlier import");
 }
 
 TEST_F(ExportSheetTest, OnlyTheHeadingRow) {

@@ -93,7 +93,7 @@ TEST(RowToW2Record, EveryColumnThroughItsReader) {
     if (c.kind == Text) sheet.Text(4, col, c.text);
     if (c.kind == Boolean) sheet.Boolean(4, col, c.number != 0);
   }
-  sheet.Text(4, Col("BI"), u"beyond BH");
+  sheet.Text(4, Col("BJ"), u"beyond BI");
   sheet.Text(3, Col("A"), u"another row");
   const W2Record record = RowToW2Record(sheet, 4);
   for (const auto& c : cases) {
@@ -124,8 +124,8 @@ TEST(RowToW2Record, ARecordReusedForTheNextRowHoldsThatRowOnly) {
   }
   sheet.Text(2, Col("D"), u"Acme").Number(2, Col("T"), 5).Number(2, Col("B"), 1234567);
   W2Record record;
-  RowToW2Record(sheet, 1, record);
-  RowToW2Record(sheet, 2, record);
+  EXPECT_TRUE(RowToW2Record(sheet, 1, record));
+  EXPECT_TRUE(RowToW2Record(sheet, 2, record));
   const W2Record fresh = RowToW2Record(sheet, 2);
   for (int col = 0; col < W2FieldCount; ++col) {
     SCOPED_TRACE(col);
@@ -141,6 +141,60 @@ TEST(RowToW2Record, EmptyRowGivesSixtyEmptyFields) {
   FakeSheet sheet;
   sheet.Text(0, 0, u"heading");
   for (const auto& f : RowToW2Record(sheet, 1)) EXPECT_EQ(f, u"");
+}
+
+}  // namespace
+}  // namespace w2forms::import
+
+namespace w2forms::import {
+namespace {
+
+// Column BI's codes become a 14b line in the first free box 14 line; with all four taken the
+// row is refused rather than printed without them.
+TEST(RowToW2Record, Box14bCodesTakeTheFirstFreeBox14Line) {
+  const struct {
+    const char* name;
+    const char16_t* lines[4];  // AQ to AT; nullptr: no cell
+    bool numberCell;           // BI holds the number 102 instead of the text
+    bool whole;
+    const char16_t* expected[4];
+  } cases[] = {
+      {"all four free", {nullptr, nullptr, nullptr, nullptr}, false, true,
+       {u"14b 102 305", u"", u"", u""}},
+      {"after two lines", {u"UNION 42", u"SDI 43", nullptr, nullptr}, false, true,
+       {u"UNION 42", u"SDI 43", u"14b 102 305", u""}},
+      {"into a gap, a blank line counting as free", {u"UNION 42", u"   ", u"SDI 43", nullptr},
+       false, true, {u"UNION 42", u"14b 102 305", u"SDI 43", u""}},
+      {"a number cell", {u"UNION 42", nullptr, nullptr, nullptr}, true, true,
+       {u"UNION 42", u"14b 102", u"", u""}},
+      {"four lines taken", {u"A 1", u"B 2", u"C 3", u"D 4"}, false, false,
+       {u"A 1", u"B 2", u"C 3", u"D 4"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSheet sheet;
+    for (int i = 0; i < 4; ++i) {
+      if (c.lines[i]) sheet.Text(1, Col("AQ") + i, c.lines[i]);
+    }
+    if (c.numberCell) {
+      sheet.Number(1, Col("BI"), 102);
+    } else {
+      sheet.Text(1, Col("BI"), u" 102 305 ");
+    }
+    W2Record record;
+    EXPECT_EQ(RowToW2Record(sheet, 1, record), c.whole);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Utf8(record[Col("AQ") + i]), Utf8(c.expected[i]));
+  }
+  // Without BI, or with a blank BI, box 14 is exactly as the sheet holds it.
+  for (bool blank : {false, true}) {
+    FakeSheet sheet;
+    sheet.Text(1, Col("AQ"), u"UNION 42");
+    if (blank) sheet.Text(1, Col("BI"), u"  ");
+    W2Record record;
+    EXPECT_TRUE(RowToW2Record(sheet, 1, record));
+    EXPECT_EQ(Utf8(record[Col("AQ")]), "UNION 42");
+    EXPECT_EQ(record[Col("AR")], u"");
+  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/ooxml/zip_builder.h"
+#include "formats/package/zip_builder.h"
 #include "import/open_workbook.h"
 #include "import/packed_file_export.h"
 #include "support/test_support.h"

@@ -15,6 +15,7 @@
 #include "pdf/copy_overlay.h"
 #include "pdf/haru_page.h"
 #include "pdf/record_pages.h"
+#include "record/box14.h"
 
 namespace w2forms::pdf {
 namespace {
@@ -194,7 +195,8 @@ std::vector<std::u16string> Samples(const TextCell& cell) {
   if (cell.primitive == Primitive::Right) return {u"999999999.99"};
   const bool code = &cell == &c::Ssn || &cell == &c::Ein || &cell == &c::ControlNumber ||
                     &cell == &c::Box12aCode || &cell == &c::Box12bCode || &cell == &c::Box12cCode ||
-                    &cell == &c::Box12dCode || &cell == &c::State1Code || &cell == &c::State2Code;
+                    &cell == &c::Box12dCode || &cell == &c::State1Code || &cell == &c::State2Code ||
+                    &cell == &c::Box14b;
   const std::u16string tall = code ? u"W-0" : u"\u00C9\u00D1gjpqy";
   const std::u16string lead = cell.primitive == Primitive::Line ? u"  \n" : u"";
   return {lead + tall, lead + tall + std::u16string(80, u'W')};
@@ -210,6 +212,8 @@ W2Record RecordFor(const TextCell& cell, const std::u16string& sample) {
     if (&cell == &layout::cell::EmployeeCity) record[field::employeeAddress2] = sample;
     for (int f = field::employeeCity; f <= field::employeeZip; ++f) record[f] = sample;
     record[field::employeeState] = u"WY";
+  } else if (&cell == &layout::cell::Box14b) {
+    record[field::box14Line1] = Box14bLine(sample);
   } else {
     record[cell.field] = sample;
   }
@@ -301,12 +305,14 @@ TEST(CopyLayout, EveryValueAtItsLongestLiesInsideItsBoxOnEveryCopy) {
 }
 
 // Every field at its longest at once, with names and addresses in scripts that Windows-1252
-// lacks (they print as "?") or holds only in part, both address lines and two state rows.
-W2Record WorstCase() {
+// lacks (they print as "?") or holds only in part, both address lines and two state rows;
+// box 14 in four 14a lines, or in three and a 14b line.
+W2Record WorstCase(bool with14b) {
   W2Record record;
   for (const TextCell* cell : layout::TextCells) {
     if (record[cell->field].empty()) record[cell->field] = Samples(*cell).back();
   }
+  if (with14b) record[field::box14Line4] = Box14bLine(Samples(layout::cell::Box14b).back());
   const std::u16string wide(80, u'W');
   for (int f : {field::employerName, field::employeeFirstName, field::employeeLastName,
                 field::employeeAddress1, field::employerAddress1}) {
@@ -331,29 +337,53 @@ W2Record WorstCase() {
 // its descender down (the line box that the line pitch is made for; accents above capitals
 // may reach into the descenders of the line above, as in any text set at 1.1 x its size).
 TEST(CopyLayout, NoValueTouchesAnotherOnEveryCopy) {
-  HaruDocument d(4);
-  const auto runs = DrawFourCopies(d, WorstCase());
-  const HPDF_Font font = d.font("Times-Bold");
+  for (bool with14b : {false, true}) {
+    SCOPED_TRACE(with14b ? "with box 14b" : "four lines of box 14a");
+    HaruDocument d(4);
+    const auto runs = DrawFourCopies(d, WorstCase(with14b));
+    const HPDF_Font font = d.font("Times-Bold");
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(testing::Message() << "copy " << i + 1);
+      // Every cell once, but the city line in one of its two places, box c in four lines, and
+      // box 14 in four lines or three and 14b.
+      ASSERT_EQ(runs[i].size(), std::size(layout::TextCells) - 2 + 3);
+      std::vector<Extent> boxes;
+      for (const TextRun& run : runs[i]) {
+        const HPDF_TextWidth w =
+            HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(run.bytes.data()),
+                                static_cast<HPDF_UINT>(run.bytes.size()));
+        const double em = run.size / 1000 / 72, baseline = (PageHeight - run.y) / 72;
+        boxes.push_back({run.x / 72, baseline - HPDF_Font_GetAscent(font) * em,
+                         run.x / 72 + w.width * em, baseline - HPDF_Font_GetDescent(font) * em});
+      }
+      for (size_t a = 0; a < boxes.size(); ++a) {
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+          const Extent &p = boxes[a], &q = boxes[b];
+          const bool apart =
+              p.right <= q.left || q.right <= p.left || p.bottom <= q.top || q.bottom <= p.top;
+          EXPECT_TRUE(apart) << '"' << runs[i][a].bytes << "\" and \"" << runs[i][b].bytes
+                             << '"';
+        }
+      }
+    }
+  }
+}
+
+// A legal sheet of four copies is perforated at 3.5, 7.0 and 10.5 in: each copy stands in
+// its quarter as the others do, and its artwork keeps 0.1 in clear of both perforations.
+TEST(CopyLayout, FourCopiesStandAlikeInTheirQuartersClearOfThePerforations) {
+  constexpr double Quarter = 3.5, Band = 0.1;
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(testing::Message() << "copy " << i + 1);
-    // Every cell once, but the city line in one of its two places, and box c in four lines.
-    ASSERT_EQ(runs[i].size(), std::size(layout::TextCells) - 1 + 3);
-    std::vector<Extent> boxes;
-    for (const TextRun& run : runs[i]) {
-      const HPDF_TextWidth w =
-          HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(run.bytes.data()),
-                              static_cast<HPDF_UINT>(run.bytes.size()));
-      const double em = run.size / 1000 / 72, baseline = (PageHeight - run.y) / 72;
-      boxes.push_back({run.x / 72, baseline - HPDF_Font_GetAscent(font) * em,
-                       run.x / 72 + w.width * em, baseline - HPDF_Font_GetDescent(font) * em});
-    }
-    for (size_t a = 0; a < boxes.size(); ++a) {
-      for (size_t b = a + 1; b < boxes.size(); ++b) {
-        const Extent &p = boxes[a], &q = boxes[b];
-        const bool apart =
-            p.right <= q.left || q.right <= p.left || p.bottom <= q.top || q.bottom <= p.top;
-        EXPECT_TRUE(apart) << '"' << runs[i][a].bytes << "\" and \"" << runs[i][b].bytes << '"';
-      }
+    const CopySlot& slot = CopySlots[i];
+    const double top = BackgroundTop(slot);
+    EXPECT_NEAR(top - i * Quarter, BackgroundTop(CopySlots[0]), 1e-9);
+    EXPECT_NEAR(slot.y0 - top, CopySlots[0].y0 - BackgroundTop(CopySlots[0]), 1e-9);
+    EXPECT_EQ(slot.x0, CopySlots[0].x0);
+    const Artwork& art = ArtworkOf(slot.image);
+    for (double perforation : {i * Quarter, (i + 1) * Quarter}) {
+      const double at = perforation - top;  // in the artwork's frame
+      EXPECT_EQ(art.BlackInside(0, at - Band, 8.3, at + Band), 0) << "at " << perforation;
     }
   }
 }

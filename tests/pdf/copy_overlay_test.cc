@@ -135,6 +135,71 @@ TEST(DrawCopyOverlay, EveryFieldInItsCellOnEachCopy) {
   }
 }
 
+// The 14b line leaves 14a, whose later lines close up, and prints without its prefix in 14b.
+TEST(DrawCopyOverlay, A14bLinePrintsIn14bAndNotIn14aOnAllFourCopies) {
+  const struct {
+    const char* line2;
+    std::vector<Expected> box14;
+  } cases[] = {
+      {"14b: 102 305",
+       {{"UNION 42", &cell::Box14Line1}, {"CASDI 44", &cell::Box14Line2},
+        {"OTHER 45", &cell::Box14Line3}, {"102 305", &cell::Box14b}}},
+      {"14b 102",
+       {{"UNION 42", &cell::Box14Line1}, {"CASDI 44", &cell::Box14Line2},
+        {"OTHER 45", &cell::Box14Line3}, {"102", &cell::Box14b}}},
+      // Not a 14b line: it stays in 14a as it is.
+      {"14b102",
+       {{"UNION 42", &cell::Box14Line1}, {"14b102", &cell::Box14Line2},
+        {"CASDI 44", &cell::Box14Line3}, {"OTHER 45", &cell::Box14Line4}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line2);
+    W2Record record = FullRecord();
+    record[field::box14Line2] = U16(c.line2);
+    HaruDocument d(4);
+    for (int i = 0; i < 4; ++i) {
+      DrawCopyOverlay(d.doc(), d.page(i), record, CopySlots[i].x0, CopySlots[i].y0, false);
+    }
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(testing::Message() << "copy " << i);
+      const auto runs = d.Saved().textRuns(i);
+      // The other texts are those of FullRecord, in their places; box 14's follow box 12d's.
+      ASSERT_EQ(runs.size(), FullRecordTexts.size());
+      size_t at = 0;
+      while (FullRecordTexts[at].cell != &cell::Box14Line1) ++at;
+      for (size_t r = 0; r < runs.size(); ++r) {
+        const bool inBox14 = r >= at && r < at + 4;
+        ExpectRun(runs[r], inBox14 ? c.box14[r - at] : FullRecordTexts[r], CopySlots[i].x0,
+                  CopySlots[i].y0);
+      }
+    }
+  }
+}
+
+// Boxes 16 to 19 have room for a seven-digit amount at full size in both rows.
+TEST(DrawCopyOverlay, StateAndLocalAmountsPrintAtFullSize) {
+  W2Record record;
+  for (int f : {field::state1Wages, field::state1IncomeTax, field::local1Wages,
+                field::local1IncomeTax, field::state2Wages, field::state2IncomeTax,
+                field::local2Wages, field::local2IncomeTax}) {
+    record[f] = u"1234567.89";
+  }
+  record[field::local1Name] = u"CHICAGO HEIGHTS";
+  HaruDocument d;
+  DrawCopyOverlay(d.doc(), d.page(), record, 0.14, 0.09, false);
+  const auto runs = d.Saved().textRuns(0);
+  ASSERT_EQ(runs.size(), 9u);
+  for (const TextRun& run : runs) {
+    SCOPED_TRACE(run.bytes);
+    if (run.bytes == "CHICAGO HEIGHTS") {  // the shipped sample's locality, whole
+      EXPECT_DOUBLE_EQ(run.size, 7.0);
+      continue;
+    }
+    EXPECT_EQ(run.bytes, "1234567.89");
+    EXPECT_DOUBLE_EQ(run.size, 7.75);
+  }
+}
+
 TEST(DrawCopyOverlay, EmptyRecordDrawsNothingVisible) {
   HaruDocument d;
   DrawCopyOverlay(d.doc(), d.page(), W2Record{}, 0.14, 0.09, true);
@@ -149,7 +214,7 @@ TEST(DrawCopyOverlay, MaskedSsnOnAllFourCopies) {
   } cases[] = {{"123-45-6789", "XXX-XX-6789"},
                {" 123456789 ", "XXX-XX-6789"},
                {"12345678", "XXXX5678"},
-               {"123 45 6789", "XXXXXXX6789"}};
+               {"123 45 6789", "XXX-XX-6789"}, {"123\u201345\u20136789", "XXX-XX-6789"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ssn);
     W2Record record = FullRecord();
@@ -346,7 +411,7 @@ TEST(DrawCopyOverlay, Box13MarksAtFixedPageX) {
     const Path path = PathOf(d.Saved().ops(0));
     ASSERT_EQ(path.strokes, static_cast<int>(c.marks.size()));
     ASSERT_EQ(path.points.size(), 4 * c.marks.size());
-    const double cy = 1008 - 72 * (3.5 + 1.8088484848484847);
+    const double cy = 1008 - 72 * (3.5 + 1.684);
     for (size_t m = 0; m < c.marks.size(); ++m) {
       const double cx = 72 * c.marks[m];
       const double expected[4][2] = {{cx - 3.24, cy - 2.016},

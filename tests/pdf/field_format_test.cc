@@ -31,8 +31,21 @@ TEST(FormatSsn, GroupsNineCharactersAndMasksAllButTheLastFour) {
       {"12345678", false, "12345678"},
       {"12345678", true, "XXXX5678"},
       {"123 45 6789", false, "123 45 6789"},
-      {"123 45 6789", true, "XXXXXXX6789"},
       {"1234-5678-90", true, "XXXXXX7890"},
+      // Masked, nine digits among blanks, hyphens and dashes print as the form's mask.
+      {"123 45 6789", true, "XXX-XX-6789"},
+      {" 123  45	6789 ", true, "XXX-XX-6789"},
+      {"123–45–6789", true, "XXX-XX-6789"},  // en dashes
+      {"123—45—6789", true, "XXX-XX-6789"},  // em dashes
+      {"123−45−6789", true, "XXX-XX-6789"},  // minus signs
+      {"123‐45‑6789", true, "XXX-XX-6789"},  // hyphen, non-breaking hyphen
+      {"123 - 45 - 6789", true, "XXX-XX-6789"},
+      {"123 45 6789", true, "XXX-XX-6789"},  // no-break spaces
+      // Not nine digits among separators only: masked as before.
+      {"123 45 678", true, "XXXXXX 678"},
+      {"123 45 67890", true, "XXXXXXXX7890"},
+      {"123.45.6789", true, "XXXXXXX6789"},
+      {"123–45–6789", false, "123–45–6789"},  // unmasked as it is
       {"12345", true, "X2345"},
       // Four characters or fewer are no more than the last four.
       {"6789", true, "6789"},

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,9 +81,11 @@ const Section RightColumn[] = {
      "contributions you can deduct. See Publication 590-A.",
      3},
     {"Box 14 - other information",
-     "This box may report union dues, state disability insurance, other payroll deductions, and "
-     "information supplied by your employer. Ask the employer about unfamiliar items.",
-     3},
+     "Box 14a may report union dues, state disability insurance, other payroll deductions, and "
+     "information supplied by your employer. Box 14b shows the Treasury tipped occupation code "
+     "of up to two occupations in which you received tips; use it to claim the deduction for "
+     "qualified tips on Schedule 1-A (Form 1040). Ask the employer about unfamiliar items.",
+     6},
     {"Boxes 15 through 20",
      "State and local wage and tax amounts are used as appropriate for state, city, or local "
      "returns. Keep copies for each applicable taxing jurisdiction.",
@@ -93,6 +97,18 @@ const Section RightColumn[] = {
 };
 
 constexpr double LineAdvance = 8.25 * 1.3 / 72;
+
+// The sheet's perforations, and the band either side of each that no line of the page enters.
+constexpr double Perforations[] = {3.5, 7.0, 10.5};
+constexpr double Band = 0.1;
+
+// Where a block from top to top + height starts: below the band of each perforation it nears.
+double BelowBands(double top, double height) {
+  for (double p : Perforations) {
+    if (top < p + Band && top + height > p - Band) top = p + Band;
+  }
+  return top;
+}
 
 void ExpectRun(const TextRun& run, const std::string& bytes, const std::string& font,
                double size, double x, double y) {
@@ -106,10 +122,11 @@ void ExpectRun(const TextRun& run, const std::string& bytes, const std::string& 
 
 // Checks one column's sections from runs[next] on and returns the y where the column ends.
 double ExpectColumn(const std::vector<TextRun>& runs, size_t& next, const Section (&column)[7],
-                    double x) {
-  double y = 4.25;
+                    double x, double top) {
+  double y = top;
   for (const Section& s : column) {
     SCOPED_TRACE(s.heading);
+    y = BelowBands(y, 0.19 + s.lines * LineAdvance);
     if (next + s.lines >= runs.size()) {
       ADD_FAILURE() << "the page ends before this section";
       return y;
@@ -159,22 +176,24 @@ TEST(DrawInstructionsPage, BlankRecordStillGetsTheWholeFixedPage) {
   HaruDocument d;
   DrawInstructionsPage(d.doc(), d.page(), W2Record{});
   const auto runs = d.Saved().textRuns(0);
-  // Caption, title, introduction, 14 headings, 44 paragraph lines, two footer lines.
-  ASSERT_EQ(runs.size(), 63u);
+  // Caption, title, introduction, 14 headings, 47 paragraph lines, two footer lines.
+  ASSERT_EQ(runs.size(), 66u);
   size_t next = 0;
   ExpectRun(runs[next++], "2026 W-2 TAX STATEMENT", "Helvetica-Bold", 10, 5.55, 0.53);
+  // The title's block (title, introduction, rule) would reach into the band of the 3.5 in
+  // perforation from 3.54 in: it starts below the band.
   ExpectRun(runs[next++], "2026 FORM W-2 - EMPLOYEE INSTRUCTIONS", "Helvetica-Bold", 12, 0.76,
-            3.54);
+            3.6);
   ExpectRun(runs[next++],
             "Read and retain these instructions with the four employee copies printed on the "
             "other side.",
-            "Helvetica", 8, 0.76, 3.78);
+            "Helvetica", 8, 0.76, 3.84);
 
-  const double leftEnd = ExpectColumn(runs, next, LeftColumn, 0.76);
-  EXPECT_NEAR(leftEnd, 9.828125, 1e-9);
-  const double rightEnd = ExpectColumn(runs, next, RightColumn, 4.4);
-  EXPECT_NEAR(rightEnd, 10.126, 1e-3);
-  const double yEnd = std::max(leftEnd, rightEnd) + 0.16;
+  const double leftEnd = ExpectColumn(runs, next, LeftColumn, 0.76, 4.31);
+  const double rightEnd = ExpectColumn(runs, next, RightColumn, 4.4, 4.31);
+  // "Correcting your W-2", "Box 13 - retirement plan" and "Keep Copy C" start below a band.
+  EXPECT_NEAR(rightEnd, 10.6 + 0.19 + 3 * LineAdvance + 0.16, 1e-9);
+  const double yEnd = BelowBands(std::max(leftEnd, rightEnd) + 0.16, 0.47);
 
   ExpectRun(runs[next++], "Full official instructions: https://www.irs.gov/pub/irs-pdf/iw2w3.pdf",
             "Helvetica", 8, 0.77, yEnd + 0.15);
@@ -184,7 +203,7 @@ TEST(DrawInstructionsPage, BlankRecordStillGetsTheWholeFixedPage) {
 
   const auto rules = Rules(d.Saved().ops(0));
   ASSERT_EQ(rules.size(), 2u);
-  const double ruleYs[2] = {4.03, yEnd};
+  const double ruleYs[2] = {4.09, yEnd};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(ruleYs[i]);
     ASSERT_EQ(rules[i].size(), 4u);
@@ -193,6 +212,31 @@ TEST(DrawInstructionsPage, BlankRecordStillGetsTheWholeFixedPage) {
     EXPECT_NEAR(rules[i][1], 1008 - 72 * ruleYs[i], PositionTolerance);
     EXPECT_NEAR(rules[i][3], 1008 - 72 * ruleYs[i], PositionTolerance);
   }
+}
+
+// Printed duplex and torn at the perforations, the page loses no line: every text's top and
+// baseline, and every rule, keep 0.1 in from 3.5, 7.0 and 10.5 in, read from the content
+// stream of a page with both address blocks full.
+TEST(DrawInstructionsPage, NoLineLiesNearAPerforation) {
+  W2Record record;
+  for (int f = field::employerName; f <= field::employeeZip; ++f) record[f] = u"Sample text";
+  HaruDocument d;
+  DrawInstructionsPage(d.doc(), d.page(), record);
+  const auto near = [](double y) {
+    return std::any_of(std::begin(Perforations), std::end(Perforations),
+                       [&](double p) { return std::abs(y - p) < Band; });
+  };
+  const auto runs = d.Saved().textRuns(0);
+  ASSERT_EQ(runs.size(), 66u + 8u);
+  for (const TextRun& run : runs) {
+    SCOPED_TRACE(run.bytes);
+    const double baseline = (w2test::PageHeight - run.y) / 72;
+    EXPECT_FALSE(near(baseline)) << "baseline at " << baseline;
+    EXPECT_FALSE(near(baseline - run.size / 72)) << "top at " << baseline - run.size / 72;
+  }
+  const auto rules = Rules(d.Saved().ops(0));
+  ASSERT_EQ(rules.size(), 2u);
+  for (const auto& rule : rules) EXPECT_FALSE(near((w2test::PageHeight - rule.at(1)) / 72));
 }
 
 TEST(DrawInstructionsPage, CaptionAloneIsColoured) {

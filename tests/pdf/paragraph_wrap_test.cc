@@ -25,8 +25,12 @@ struct Wrapped {
 
 Wrapped Wrap(const std::u16string& text, double width, double x = 1, double y = 2) {
   HaruDocument d;
+  // Measured without drawing first, on the same page: the same end, and nothing drawn.
+  const double measured =
+      WrappedTextEnd(d.page(), d.font("Times-Bold"), Size, LineFactor, y, width, text);
   const double end =
       DrawWrappedText(d.page(), d.font("Times-Bold"), Size, LineFactor, x, y, width, text);
+  EXPECT_DOUBLE_EQ(measured, end);
   Wrapped out{{}, end};
   const auto runs = d.Saved().textRuns(0);
   for (size_t i = 0; i < runs.size(); ++i) {

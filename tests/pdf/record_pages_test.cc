@@ -88,7 +88,7 @@ TEST_F(RecordPagesTest, ThreeOneBitImagesStoredOnceAndPlacedInTheFourSlots) {
   const struct {
     int width;
     double y;
-  } slots[] = {{BWidth, 763.2}, {CWidth, 517.68}, {TwoWidth, 270}, {TwoWidth, 17.28}};
+  } slots[] = {{BWidth, 763.2}, {CWidth, 511.2}, {TwoWidth, 259.2}, {TwoWidth, 7.2}};
   for (int page : {1, 3}) {
     const auto placed = pdf.images(page);
     ASSERT_EQ(placed.size(), 4u);

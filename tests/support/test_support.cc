@@ -117,6 +117,16 @@ PdfFile::~PdfFile() = default;
 
 int PdfFile::pageCount() const { return static_cast<int>(impl_->pages.size()); }
 
+std::map<std::string, std::string> PdfFile::viewerPreferences() const {
+  std::map<std::string, std::string> entries;
+  QPDFObjectHandle preferences = impl_->pdf.getRoot().getKey("/ViewerPreferences");
+  if (!preferences.isDictionary()) return entries;
+  for (const std::string& key : preferences.getKeys()) {
+    entries[key] = preferences.getKey(key).unparse();
+  }
+  return entries;
+}
+
 std::array<double, 4> PdfFile::mediaBox(int page) const {
   QPDFObjectHandle box = impl_->pages.at(page).getAttribute("/MediaBox", false);
   std::array<double, 4> out{};

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,8 @@ class PdfFile {
   std::vector<TextRun> textRuns(int page) const;
   std::vector<ImagePlacement> images(int page) const;
   std::vector<ImageInfo> imageObjects() const;  // every image XObject of the file
+  // The catalog's /ViewerPreferences, each entry's value as the file writes it ("/None").
+  std::map<std::string, std::string> viewerPreferences() const;
 
  private:
   struct Impl;

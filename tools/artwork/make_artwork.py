@@ -8,15 +8,15 @@ too; this script adds the captions, titles, legends and the notices under them. 
 library's tests check the committed BMPs against the table, so a change of the table needs
 the BMPs drawn anew and committed with it. A copy's background is drawn at the
 page's left edge, and the overlay's copy origin lies 0.14 inch right of the background's
-left edge and 0.09 inch below its top edge (0.10 inch on the lowest copy of the page), so
-an overlay offset (dx, dy) lands at (0.14 + dx, 0.09 + dy) here. A value's y is the top of
-its text line and its baseline lies one font size lower. Each box's top rule and caption sit
-above the ink of its value on both origins.
+left edge and 0.09 inch below its top edge on every copy, so an overlay offset (dx, dy)
+lands at (0.14 + dx, 0.09 + dy) here. A value's y is the top of its text line and its
+baseline lies one font size lower. Each box's top rule and caption sit above the ink of its
+value. No caption is smaller than 5 pt, so that a copy read on a screen at 100 % stays legible.
 
 Usage:
   make_artwork.py [--out DIR]          write the three BMPs (default: the source tree's assets/)
-  make_artwork.py --debug PNG          also draw sample values where the overlay prints them,
-                                       on the upper (0.09) and lower (0.10) origins, into PNG
+  make_artwork.py --debug PNG          also draw sample values where the overlay prints them
+                                       on Copy B, into PNG
 
 Needs python3-cairo and fonts-liberation (Debian packages). The BMPs are committed, so only
 a change of the artwork needs this script.
@@ -35,15 +35,14 @@ WIDTH_IN, HEIGHT_IN = 8.3, 3.4
 WIDTH_PX, HEIGHT_PX = round(WIDTH_IN * DPI), round(HEIGHT_IN * DPI)  # 2490 x 1020
 
 ORIGIN_X = 0.14
-ORIGIN_Y = 0.09          # slots 1 to 3
-ORIGIN_Y_LOW = 0.10      # slot 4
+ORIGIN_Y = 0.09
 
 SANS = "Liberation Sans"
 VALUE_FONT = "Liberation Serif"  # the metrics of Times-Bold, in which the overlay prints
 
 # A box's top rule lies where its caption (set just below the rule) ends, descenders included,
 # at least 0.01 inch above the capitals of the box's value, and below the ink of the value
-# above it on the lower origin too. Value capitals begin about 0.036 inch below a value's top
+# above it. Value capitals begin about 0.036 inch below a value's top
 # (Times-Bold, 7.75 pt).
 
 WEIGHTS = {"Thin": 2 / DPI, "Thick": 4 / DPI, "Dashed": 2 / DPI}  # 2 and 4 dots
@@ -129,6 +128,8 @@ LEGENDS = {
     "2": ("Copy 2\u2014To Be Filed With Employee\u2019s State, City, or Local Income Tax Return.",
           ""),
 }
+# The copies the employee files from or keeps carry the IRS's e-file line at their top right.
+EFILE_COPIES = ("B", "C")
 FILES = {"B": "W2-CopyB.bmp", "C": "W2-CopyC.bmp", "2": "W2-Copy2.bmp"}
 
 
@@ -145,7 +146,13 @@ def draw_rule(cr, rule):
     cr.set_dash([])
 
 
+# The smallest type on a copy: smaller captions cannot be read on a screen at 100 %.
+MIN_SIZE = 5
+
+
 def text(cr, x, baseline, s, size, bold=False, family=SANS, align="left"):
+    if size < MIN_SIZE and family == SANS:
+        raise ValueError(f"{s!r} at {size} pt: no caption is smaller than {MIN_SIZE} pt")
     cr.select_font_face(family, cairo.FONT_SLANT_NORMAL,
                         cairo.FONT_WEIGHT_BOLD if bold else cairo.FONT_WEIGHT_NORMAL)
     cr.set_font_size(size / 72)
@@ -209,15 +216,24 @@ def draw_copy(cr, legend):
         caption(cr, x, top, number, words)
 
     # Box 13: three check boxes, each captioned in two lines above it.
-    caption(cr, x - 0.005, b["Box11"].bottom, "13", "")
+    top13 = b["Box11"].bottom
+    caption(cr, x - 0.005, top13, "13", "")
     for name, (line1, line2) in (("Box13Statutory", ("Statutory", "employee")),
                                  ("Box13Retirement", ("Retirement", "plan")),
                                  ("Box13SickPay", ("Third-party", "sick pay"))):
         cx = next(m[2] for m in LAYOUT.marks if m[1] == name)
-        text(cr, cx + 0.01, 1.787, line1, 4.5, align="centre")
-        text(cr, cx + 0.01, 1.838, line2, 4.5, align="centre")
-    # Smaller than the other captions: box 14's four lines fill the box below it.
-    caption(cr, x, b["Box14"].top, "14a", "Other", size=4.5)
+        # A little right of the check box's centre, clear of the box's number.
+        text(cr, cx + 0.02, top13 + 0.06, line1, 5, align="centre")
+        text(cr, cx + 0.02, top13 + 0.126, line2, 5, align="centre")
+    caption(cr, x, b["Box14a"].top, "14a", "Other")
+    # Box 14b is one line high: its caption stands beside the codes, centred in the box.
+    b14 = b["Box14b"]
+    baseline = (b14.top + b14.bottom) / 2 + 0.36 * 5 / 72
+    x14 = x + text(cr, x, baseline, "14b", 5, bold=True) + 0.025
+    x14 += text(cr, x14, baseline, "Treasury tipped occupation code", 5)
+    codes = next(c for c in LAYOUT.texts if c.name == "Box14b")
+    if x14 + 0.02 > ORIGIN_X + codes.x:
+        raise ValueError("box 14b's caption runs into its codes")
 
     # Right column: boxes 2, 4, 6, 8, 10 and 12a to 12d.
     x = COL2 + 0.03
@@ -229,8 +245,8 @@ def draw_copy(cr, legend):
         caption(cr, x, b[box].top, number, words)
     for letter in "abcd":
         rule = b["Box12" + letter + "Code"].top
-        caption(cr, x, rule, "12" + letter, "")
-        text(cr, CODE_RULE - 0.025, rule + 0.012 + 0.72 * 4.5 / 72, "Code", 4.5, align="right")
+        caption(cr, x - 0.01, rule, "12" + letter, "")
+        text(cr, CODE_RULE - 0.01, rule + 0.010 + 0.72 * 5 / 72, "Code", 5, align="right")
     caption(cr, CODE_RULE + 0.03, b["Box12aAmount"].top, "", "See instructions for box 12")
 
     # State and local rows: boxes 15 to 20, two rows split by a dashed rule.
@@ -242,6 +258,17 @@ def draw_copy(cr, legend):
                                ("Box19Row1", "19", "Local income tax"),
                                ("Box20Row1", "20", "Locality name")):
         caption(cr, b[box].left + 0.03, b[box].top, number, words)
+
+    if legend in (LEGENDS[k] for k in EFILE_COPIES):
+        # As the form prints it, right of the OMB number: the words, then "IRS e-file" as
+        # the mark it stands for, in bold italics.
+        cr.select_font_face(SANS, cairo.FONT_SLANT_ITALIC, cairo.FONT_WEIGHT_BOLD)
+        cr.set_font_size(9 / 72)
+        mark_w = cr.text_extents("IRS e-file").x_advance
+        cr.move_to(RIGHT - mark_w, 0.45)
+        cr.show_text("IRS e-file")
+        text(cr, RIGHT - mark_w - 0.06, 0.45, "Safe, accurate, FAST! Use", 8, bold=True,
+             align="right")
 
     # Title, issuing agency and the copy's legend below the grid.
     x = LEFT
@@ -302,14 +329,14 @@ SAMPLES = {
     "Box12aCode": "DD", "Box12aAmount": "8123.45", "Box12bCode": "D", "Box12bAmount": "6000.00",
     "Box12cCode": "W", "Box12cAmount": "1200.00", "Box12dCode": "AA", "Box12dAmount": "300.00",
     "Box14Line1": "SDI 123.45 gypq", "Box14Line2": "UNION 456.00",
-    "Box14Line3": "HEALTH 789.00", "Box14Line4": "OTHER 12.00 gypq",
+    "Box14Line3": "HEALTH 789.00", "Box14Line4": "OTHER 12.00 gypq", "Box14b": "102 305",
 }
 for row in "12":
     SAMPLES.update({
         f"State{row}Code": "NY", f"State{row}EmployerId": "12-3456789-000 gypq",
         f"State{row}Wages": "123456.78", f"State{row}IncomeTax": "6543.21",
         f"Local{row}Wages": "123456.78", f"Local{row}IncomeTax": "3210.98",
-        f"Local{row}Name": "NEW YORK CITY gypq",
+        f"Local{row}Name": "CHICAGO HEIGHTS",
     })
 
 
@@ -395,7 +422,7 @@ def main():
     parser = argparse.ArgumentParser(description="Draw the W-2 copy artwork.")
     parser.add_argument("--out", default=os.path.join(here, "..", "..", "assets"))
     parser.add_argument("--debug", metavar="PNG",
-                        help="also write Copy B with sample values on both origins")
+                        help="also write Copy B with sample values")
     args = parser.parse_args()
 
     os.makedirs(args.out, exist_ok=True)
@@ -405,17 +432,7 @@ def main():
             f.write(bmp_1bit(render(LEGENDS[key])))
         print(path)
     if args.debug:
-        upper = render(LEGENDS["B"], ORIGIN_Y)
-        lower = render(LEGENDS["B"], ORIGIN_Y_LOW)
-        both = cairo.ImageSurface(cairo.FORMAT_RGB24, WIDTH_PX, 2 * HEIGHT_PX + 20)
-        cr = cairo.Context(both)
-        cr.set_source_rgb(0.5, 0.5, 0.5)
-        cr.paint()
-        cr.set_source_surface(upper, 0, 0)
-        cr.paint()
-        cr.set_source_surface(lower, 0, HEIGHT_PX + 20)
-        cr.paint()
-        both.write_to_png(args.debug)
+        render(LEGENDS["B"], ORIGIN_Y).write_to_png(args.debug)
         print(args.debug)
     return 0
 

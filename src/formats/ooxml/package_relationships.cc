@@ -1,7 +1,7 @@
 // Reading a relationships part and resolving its targets.
 #include "formats/ooxml/package_relationships.h"
 
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 
 namespace w2forms::formats::ooxml {
 namespace {
@@ -16,7 +16,7 @@ class RelationshipsHandler final : public XmlHandler {
     const XmlName n = SplitName(name);
     if (n.ns != XmlNs::PackageRelationships) return;
     if (depth_++ == 0 && !LocalIs(n.local, "Relationships")) {
-      Stop(MakeXlsxError(XlsxErrorCode::DamagedPart, part));
+      Stop(MakePackageError(PackageErrorCode::DamagedPart, part));
       return;
     }
     if (!LocalIs(n.local, "Relationship")) return;
@@ -25,13 +25,13 @@ class RelationshipsHandler final : public XmlHandler {
     const char* target = FindAttribute(attributes, "Target");
     const char* mode = FindAttribute(attributes, "TargetMode");
     if (!id || !type || !target) {
-      Stop(MakeXlsxError(XlsxErrorCode::DamagedPart, part));
+      Stop(MakePackageError(PackageErrorCode::DamagedPart, part));
       return;
     }
     if (mode && std::string_view(mode) == "External") return;
     auto resolved = ResolveTarget(source, target);
     if (!resolved) {
-      Stop(MakeXlsxError(XlsxErrorCode::DamagedPart, part));
+      Stop(MakePackageError(PackageErrorCode::DamagedPart, part));
       return;
     }
     relationships.push_back(Relationship{id, type, std::move(*resolved)});
@@ -87,7 +87,7 @@ std::optional<std::string> ResolveTarget(std::string_view sourcePart, std::strin
   return out;
 }
 
-Result<std::vector<Relationship>, XlsxError> ReadRelationships(ZipArchive& zip,
+Result<std::vector<Relationship>, PackageError> ReadRelationships(ZipArchive& zip,
                                                                std::string_view sourcePart) {
   const std::string relsName = RelationshipsPartName(sourcePart);
   const ZipEntry* entry = zip.Find(relsName);

@@ -7,11 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/ooxml/xlsx_error.h"
-#include "formats/ooxml/zip_archive.h"
+#include "formats/package/package_error.h"
+#include "formats/package/zip_archive.h"
 #include "formats/result.h"
 
 namespace w2forms::formats::ooxml {
+
+// Every part is read through the zip and XML reader all packaged formats share.
+using namespace package;
 
 // The relationship types a workbook reader follows, in their transitional and strict forms.
 inline constexpr std::string_view kOfficeDocumentType =
@@ -39,7 +42,7 @@ std::optional<std::string> ResolveTarget(std::string_view sourcePart, std::strin
 
 // The source part's internal relationships (external ones, links out of the package, are
 // skipped). A missing relationships part is an empty list; a damaged one is an error.
-Result<std::vector<Relationship>, XlsxError> ReadRelationships(ZipArchive& zip,
+Result<std::vector<Relationship>, PackageError> ReadRelationships(ZipArchive& zip,
                                                                std::string_view sourcePart);
 
 }  // namespace w2forms::formats::ooxml

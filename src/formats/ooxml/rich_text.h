@@ -7,10 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 #include "formats/sheet/cell_text_limit.h"
 
 namespace w2forms::formats::ooxml {
+
+// Every part is read through the zip and XML reader all packaged formats share.
+using namespace package;
 
 class RichTextCollector {
  public:

@@ -2,7 +2,7 @@
 #include "formats/ooxml/shared_strings.h"
 
 #include "formats/ooxml/rich_text.h"
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 
 namespace w2forms::formats::ooxml {
 namespace {
@@ -32,17 +32,17 @@ class SharedStringsHandler final : public XmlHandler {
     }
     inItem_ = false;
     if (strings.size() >= maxStrings) {
-      Stop(MakeXlsxError(XlsxErrorCode::TooLarge));
+      Stop(MakePackageError(PackageErrorCode::TooLarge));
       return;
     }
     std::optional<std::u16string> text = text_.Take();
     if (!text) {
-      Stop(MakeXlsxError(XlsxErrorCode::CellTextTooLong));
+      Stop(MakePackageError(PackageErrorCode::CellTextTooLong));
       return;
     }
     chars += text->size();
     if (chars > maxChars) {
-      Stop(MakeXlsxError(XlsxErrorCode::TooLarge));
+      Stop(MakePackageError(PackageErrorCode::TooLarge));
       return;
     }
     strings.push_back(std::move(*text));
@@ -58,7 +58,7 @@ class SharedStringsHandler final : public XmlHandler {
 
 }  // namespace
 
-Result<std::vector<std::u16string>, XlsxError> ReadSharedStrings(ZipArchive& zip,
+Result<std::vector<std::u16string>, PackageError> ReadSharedStrings(ZipArchive& zip,
                                                                  const ZipEntry& entry) {
   SharedStringsHandler handler;
   handler.maxStrings = zip.limits().sharedStrings;

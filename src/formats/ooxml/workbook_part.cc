@@ -2,7 +2,7 @@
 #include "formats/ooxml/workbook_part.h"
 
 #include "formats/ooxml/string_escapes.h"
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 
 namespace w2forms::formats::ooxml {
 namespace {
@@ -21,7 +21,7 @@ class WorkbookHandler final : public XmlHandler {
     const XmlName n = SplitName(name);
     if (depth_++ == 0) {
       if (n.ns != XmlNs::Main || !LocalIs(n.local, "workbook"))
-        Stop(MakeXlsxError(XlsxErrorCode::NotWorkbook));
+        Stop(MakePackageError(PackageErrorCode::NotWorkbook));
       return;
     }
     if (n.ns != XmlNs::Main) return;
@@ -37,7 +37,7 @@ class WorkbookHandler final : public XmlHandler {
         if (an.ns == XmlNs::OfficeRelationships && LocalIs(an.local, "id")) id = a[1];
       }
       if (!sheetName || !id) {
-        Stop(MakeXlsxError(XlsxErrorCode::DamagedPart, part));
+        Stop(MakePackageError(PackageErrorCode::DamagedPart, part));
         return;
       }
       const std::string_view s = state ? state : "visible";
@@ -54,7 +54,7 @@ class WorkbookHandler final : public XmlHandler {
 
 }  // namespace
 
-Result<WorkbookPart, XlsxError> ReadWorkbookPart(ZipArchive& zip, const ZipEntry& entry) {
+Result<WorkbookPart, PackageError> ReadWorkbookPart(ZipArchive& zip, const ZipEntry& entry) {
   WorkbookHandler handler;
   handler.part = entry.name;
   if (auto failure = ParseXmlPart(zip, entry, handler)) return Fail(*failure);

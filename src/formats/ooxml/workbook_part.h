@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "formats/ooxml/date_serial.h"
-#include "formats/ooxml/xlsx_error.h"
-#include "formats/ooxml/zip_archive.h"
+#include "formats/package/package_error.h"
+#include "formats/package/zip_archive.h"
 #include "formats/result.h"
 
 namespace w2forms::formats::ooxml {
+
+// Every part is read through the zip and XML reader all packaged formats share.
+using namespace package;
 
 struct WorkbookSheet {
   std::u16string name;
@@ -25,6 +28,6 @@ struct WorkbookPart {
 
 // NotWorkbook when the part's root is not a SpreadsheetML <workbook> (the package is a
 // document or a presentation, say).
-Result<WorkbookPart, XlsxError> ReadWorkbookPart(ZipArchive& zip, const ZipEntry& entry);
+Result<WorkbookPart, PackageError> ReadWorkbookPart(ZipArchive& zip, const ZipEntry& entry);
 
 }  // namespace w2forms::formats::ooxml

@@ -9,7 +9,7 @@
 #include "formats/ooxml/number_text.h"
 #include "formats/ooxml/rich_text.h"
 #include "formats/ooxml/string_escapes.h"
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 #include "formats/text/white_space.h"
 
 namespace w2forms::formats::ooxml {
@@ -141,12 +141,12 @@ class WorksheetHandler final : public XmlHandler {
     return Kind::Other;
   }
 
-  void Damaged() { Stop(MakeXlsxError(XlsxErrorCode::DamagedPart, part_)); }
+  void Damaged() { Stop(MakePackageError(PackageErrorCode::DamagedPart, part_)); }
   // A sink that wants no more cells ends the parse; the error only ends it, the sink has
   // its own account of why.
   void Given(bool more) {
     ++cellsGiven_;
-    if (!more) Stop(MakeXlsxError(XlsxErrorCode::TooLarge));
+    if (!more) Stop(MakePackageError(PackageErrorCode::TooLarge));
   }
 
   void StartRow(const char** attributes) {
@@ -203,10 +203,10 @@ class WorksheetHandler final : public XmlHandler {
     inCell_ = false;
     inValue_ = inInline_ = false;
     // The cap counts every cell given to the sink, as the table holding them would.
-    if (cellsGiven_ >= maxCells_) return Stop(MakeXlsxError(XlsxErrorCode::TooLarge));
-    if (valueTooLong_) return Stop(MakeXlsxError(XlsxErrorCode::CellTextTooLong));
+    if (cellsGiven_ >= maxCells_) return Stop(MakePackageError(PackageErrorCode::TooLarge));
+    if (valueTooLong_) return Stop(MakePackageError(PackageErrorCode::CellTextTooLong));
     if (type_ == ValueType::InlineString && hasInline_) {
-      if (!inlineText_.TakeInto(text_)) return Stop(MakeXlsxError(XlsxErrorCode::CellTextTooLong));
+      if (!inlineText_.TakeInto(text_)) return Stop(MakePackageError(PackageErrorCode::CellTextTooLong));
       Given(sink_.Text(cellRow_, cellColumn_, text_));
       return;
     }
@@ -239,7 +239,7 @@ class WorksheetHandler final : public XmlHandler {
       case ValueType::InlineString:  // a writer that put the text in <v> after all
       case ValueType::FormulaString: {
         XstringToUtf16(value_, text_);
-        if (text_.size() > MaxCellTextChars) return Stop(MakeXlsxError(XlsxErrorCode::CellTextTooLong));
+        if (text_.size() > MaxCellTextChars) return Stop(MakePackageError(PackageErrorCode::CellTextTooLong));
         Given(sink_.Text(cellRow_, cellColumn_, text_));
         return;
       }
@@ -291,14 +291,14 @@ class WorksheetHandler final : public XmlHandler {
 
 }  // namespace
 
-std::optional<XlsxError> StreamWorksheetPart(ZipArchive& zip, const ZipEntry& entry,
+std::optional<PackageError> StreamWorksheetPart(ZipArchive& zip, const ZipEntry& entry,
                                              const std::vector<std::u16string>& sharedStrings,
                                              DateSystem dateSystem, CellSink& sink) {
   WorksheetHandler handler(sharedStrings, dateSystem, zip.limits().cells, entry.name, sink);
   return ParseXmlPart(zip, entry, handler);
 }
 
-Result<CellTable, XlsxError> ReadWorksheetPart(ZipArchive& zip, const ZipEntry& entry,
+Result<CellTable, PackageError> ReadWorksheetPart(ZipArchive& zip, const ZipEntry& entry,
                                                const std::vector<std::u16string>& sharedStrings,
                                                DateSystem dateSystem) {
   CellTableSink sink(static_cast<uint32_t>(sharedStrings.size()));

@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "formats/ooxml/date_serial.h"
-#include "formats/ooxml/xlsx_error.h"
-#include "formats/ooxml/zip_archive.h"
+#include "formats/package/package_error.h"
+#include "formats/package/zip_archive.h"
 #include "formats/result.h"
 #include "formats/sheet/cell_sink.h"
 #include "formats/sheet/cell_table.h"
 
 namespace w2forms::formats::ooxml {
+
+// Every part is read through the zip and XML reader all packaged formats share.
+using namespace package;
 
 
 // Cell types by their t attribute: "n" or none a number, "s" an index into the shared
@@ -23,14 +26,14 @@ namespace w2forms::formats::ooxml {
 // "e" an error (no value), "d" an ISO 8601 date (its serial in `dateSystem`). A formula
 // cell answers with its cached <v>; without one it has no value. The shared strings that
 // cells use are added to the table's pool once each, on first use.
-Result<CellTable, XlsxError> ReadWorksheetPart(ZipArchive& zip, const ZipEntry& entry,
+Result<CellTable, PackageError> ReadWorksheetPart(ZipArchive& zip, const ZipEntry& entry,
                                                const std::vector<std::u16string>& sharedStrings,
                                                DateSystem dateSystem);
 
 // The same cells handed to the sink one by one as the part inflates, none of them held:
 // nothing when the whole part was read, or why it could not be (the sink may then have
 // received the cells before the fault). The cell cap counts the cells given to the sink.
-std::optional<XlsxError> StreamWorksheetPart(ZipArchive& zip, const ZipEntry& entry,
+std::optional<PackageError> StreamWorksheetPart(ZipArchive& zip, const ZipEntry& entry,
                                              const std::vector<std::u16string>& sharedStrings,
                                              DateSystem dateSystem, formats::CellSink& sink);
 

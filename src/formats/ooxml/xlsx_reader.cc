@@ -20,28 +20,28 @@ const Relationship* FindByType(const std::vector<Relationship>& rels, std::strin
 
 }  // namespace
 
-Result<std::unique_ptr<XlsxReader>, XlsxError> XlsxReader::Open(std::unique_ptr<ByteSource> source,
-                                                                const XlsxLimits& limits) {
+Result<std::unique_ptr<XlsxReader>, PackageError> XlsxReader::Open(std::unique_ptr<ByteSource> source,
+                                                                const PackageLimits& limits) {
   // A password-protected workbook is not a zip: Excel wraps the encrypted package in a
   // compound file [MS-OFFCRYPTO].
   uint8_t head[sizeof Ole2Signature] = {};
   const std::optional<size_t> got = source->ReadAt(0, head, sizeof head);
-  if (!got) return Fail(MakeXlsxError(XlsxErrorCode::CannotOpen));
+  if (!got) return Fail(MakePackageError(PackageErrorCode::CannotOpen));
   if (StartsWithOle2(std::span<const uint8_t>(head, *got))) {
-    return Fail(MakeXlsxError(XlsxErrorCode::Encrypted));
+    return Fail(MakePackageError(PackageErrorCode::Encrypted));
   }
   auto zip = ZipArchive::Open(std::move(source), limits);
   if (!zip) return Fail(zip.error());
   return Load(std::move(zip.value()));
 }
 
-Result<std::unique_ptr<XlsxReader>, XlsxError> XlsxReader::OpenMemory(const uint8_t* data,
+Result<std::unique_ptr<XlsxReader>, PackageError> XlsxReader::OpenMemory(const uint8_t* data,
                                                                       size_t size,
-                                                                      const XlsxLimits& limits) {
+                                                                      const PackageLimits& limits) {
   return Open(std::make_unique<MemorySource>(std::span<const uint8_t>(data, size)), limits);
 }
 
-Result<std::unique_ptr<XlsxReader>, XlsxError> XlsxReader::Load(ZipArchive zip) {
+Result<std::unique_ptr<XlsxReader>, PackageError> XlsxReader::Load(ZipArchive zip) {
   std::unique_ptr<XlsxReader> reader(new XlsxReader(std::move(zip)));
   ZipArchive& z = reader->zip_;
 
@@ -49,16 +49,16 @@ Result<std::unique_ptr<XlsxReader>, XlsxError> XlsxReader::Load(ZipArchive zip) 
   // of zip; one with only the first is a package that lost a part.
   const std::string packageRels = RelationshipsPartName("");
   if (!z.Find(packageRels)) {
-    if (!z.Find("[Content_Types].xml")) return Fail(MakeXlsxError(XlsxErrorCode::NotWorkbook));
-    return Fail(MakeXlsxError(XlsxErrorCode::MissingPart, packageRels));
+    if (!z.Find("[Content_Types].xml")) return Fail(MakePackageError(PackageErrorCode::NotWorkbook));
+    return Fail(MakePackageError(PackageErrorCode::MissingPart, packageRels));
   }
   auto rels = ReadRelationships(z, "");
   if (!rels) return Fail(rels.error());
   const Relationship* office = FindByType(*rels, kOfficeDocumentType, kOfficeDocumentTypeStrict);
-  if (!office) return Fail(MakeXlsxError(XlsxErrorCode::NotWorkbook));
+  if (!office) return Fail(MakePackageError(PackageErrorCode::NotWorkbook));
   const std::string workbookName = office->target;
   const ZipEntry* workbookEntry = z.Find(workbookName);
-  if (!workbookEntry) return Fail(MakeXlsxError(XlsxErrorCode::MissingPart, workbookName));
+  if (!workbookEntry) return Fail(MakePackageError(PackageErrorCode::MissingPart, workbookName));
 
   auto workbook = ReadWorkbookPart(z, *workbookEntry);
   if (!workbook) return Fail(workbook.error());
@@ -66,7 +66,7 @@ Result<std::unique_ptr<XlsxReader>, XlsxError> XlsxReader::Load(ZipArchive zip) 
 
   const std::string workbookRelsName = RelationshipsPartName(workbookName);
   if (!z.Find(workbookRelsName) && !reader->workbook_.sheets.empty())
-    return Fail(MakeXlsxError(XlsxErrorCode::MissingPart, workbookRelsName));
+    return Fail(MakePackageError(PackageErrorCode::MissingPart, workbookRelsName));
   auto workbookRels = ReadRelationships(z, workbookName);
   if (!workbookRels) return Fail(workbookRels.error());
 
@@ -75,19 +75,19 @@ Result<std::unique_ptr<XlsxReader>, XlsxError> XlsxReader::Load(ZipArchive zip) 
     for (const Relationship& r : *workbookRels) {
       if (r.id == sheet.relationshipId) rel = &r;
     }
-    if (!rel) return Fail(MakeXlsxError(XlsxErrorCode::DamagedPart, workbookRelsName));
-    if (!z.Find(rel->target)) return Fail(MakeXlsxError(XlsxErrorCode::MissingPart, rel->target));
+    if (!rel) return Fail(MakePackageError(PackageErrorCode::DamagedPart, workbookRelsName));
+    if (!z.Find(rel->target)) return Fail(MakePackageError(PackageErrorCode::MissingPart, rel->target));
     reader->sheetParts_.push_back(rel->target);
   }
   if (const Relationship* sst =
           FindByType(*workbookRels, kSharedStringsType, kSharedStringsTypeStrict)) {
-    if (!z.Find(sst->target)) return Fail(MakeXlsxError(XlsxErrorCode::MissingPart, sst->target));
+    if (!z.Find(sst->target)) return Fail(MakePackageError(PackageErrorCode::MissingPart, sst->target));
     reader->sharedStringsPart_ = sst->target;
   }
   return reader;
 }
 
-std::optional<XlsxError> XlsxReader::LoadSharedStrings() {
+std::optional<PackageError> XlsxReader::LoadSharedStrings() {
   if (sharedStrings_) return std::nullopt;
   std::vector<std::u16string> strings;
   if (!sharedStringsPart_.empty()) {
@@ -99,13 +99,13 @@ std::optional<XlsxError> XlsxReader::LoadSharedStrings() {
   return std::nullopt;
 }
 
-Result<CellTable, XlsxError> XlsxReader::ReadSheet(size_t index) {
+Result<CellTable, PackageError> XlsxReader::ReadSheet(size_t index) {
   if (auto failure = LoadSharedStrings()) return Fail(*failure);
   const ZipEntry* entry = zip_.Find(sheetParts_.at(index));
   return ReadWorksheetPart(zip_, *entry, *sharedStrings_, workbook_.dateSystem);
 }
 
-std::optional<XlsxError> XlsxReader::StreamSheet(size_t index, formats::CellSink& sink) {
+std::optional<PackageError> XlsxReader::StreamSheet(size_t index, formats::CellSink& sink) {
   if (auto failure = LoadSharedStrings()) return failure;
   const ZipEntry* entry = zip_.Find(sheetParts_.at(index));
   return StreamWorksheetPart(zip_, *entry, *sharedStrings_, workbook_.dateSystem, sink);

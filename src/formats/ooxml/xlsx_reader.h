@@ -12,13 +12,16 @@
 #include "formats/byte_source.h"
 #include "formats/ooxml/workbook_part.h"
 #include "formats/ooxml/worksheet_part.h"
-#include "formats/ooxml/xlsx_error.h"
-#include "formats/ooxml/xlsx_limits.h"
-#include "formats/ooxml/zip_archive.h"
+#include "formats/package/package_error.h"
+#include "formats/package/package_limits.h"
+#include "formats/package/zip_archive.h"
 #include "formats/result.h"
 #include "formats/sheet/cell_table.h"
 
 namespace w2forms::formats::ooxml {
+
+// Every part is read through the zip and XML reader all packaged formats share.
+using namespace package;
 
 class XlsxReader {
  public:
@@ -26,12 +29,12 @@ class XlsxReader {
   // checks that every sheet's part is there, but reads none of them.
   // The package is read from source, which the reader keeps: an open file is read through
   // it and never opened a second time.
-  static Result<std::unique_ptr<XlsxReader>, XlsxError> Open(std::unique_ptr<ByteSource> source,
-                                                             const XlsxLimits& limits = {});
+  static Result<std::unique_ptr<XlsxReader>, PackageError> Open(std::unique_ptr<ByteSource> source,
+                                                             const PackageLimits& limits = {});
   // The same from bytes in memory, which must outlive the reader.
-  static Result<std::unique_ptr<XlsxReader>, XlsxError> OpenMemory(const uint8_t* data,
+  static Result<std::unique_ptr<XlsxReader>, PackageError> OpenMemory(const uint8_t* data,
                                                                    size_t size,
-                                                                   const XlsxLimits& limits = {});
+                                                                   const PackageLimits& limits = {});
 
   size_t sheetCount() const { return workbook_.sheets.size(); }
   const WorkbookSheet& sheet(size_t index) const { return workbook_.sheets[index]; }
@@ -39,15 +42,15 @@ class XlsxReader {
 
   // The cells of one sheet (index below sheetCount). The shared strings are read with the
   // first sheet that is read, and kept for the others.
-  Result<CellTable, XlsxError> ReadSheet(size_t index);
+  Result<CellTable, PackageError> ReadSheet(size_t index);
   // The same cells handed to the sink as the part inflates, without holding them; nothing
   // when the whole sheet was read.
-  std::optional<XlsxError> StreamSheet(size_t index, formats::CellSink& sink);
+  std::optional<PackageError> StreamSheet(size_t index, formats::CellSink& sink);
 
  private:
   explicit XlsxReader(ZipArchive zip) : zip_(std::move(zip)) {}
-  static Result<std::unique_ptr<XlsxReader>, XlsxError> Load(ZipArchive zip);
-  std::optional<XlsxError> LoadSharedStrings();
+  static Result<std::unique_ptr<XlsxReader>, PackageError> Load(ZipArchive zip);
+  std::optional<PackageError> LoadSharedStrings();
 
   ZipArchive zip_;
   WorkbookPart workbook_;

@@ -4,9 +4,12 @@
 Both hold the same three worksheets:
   Employees         headings, then rows that exercise every column's cell reader, a blank
                     row, a row of blanks and no-break spaces, a row with values only beyond
-                    column BH, and rows whose only value its column's reader drops.
+                    column BI, rows whose only value its column's reader drops, and a box
+                    14b code in column BI.
   Headings only     the heading row and nothing else.
   Zweigstelle Köln  headings and two rows of blanks only.
+w2_box14b_full.xlsx and .xls hold one sheet whose second row has box 14b codes in column BI
+and all four box 14 lines taken.
 The expected field values live in the tests (tests/import/excel_exports_test.cc), worked
 out from the column rules, not from a run of the library.
 
@@ -27,7 +30,7 @@ def col(letters):
     return n - 1
 
 
-HEADINGS = [f"Column {i + 1}" for i in range(60)]
+HEADINGS = [f"Column {i + 1}" for i in range(61)]
 
 # Each row: {column letters: value}. Row 0 holds the headings. A str is a text cell, a
 # bool a boolean cell, an int or float a number cell, a date a number cell with a date
@@ -53,22 +56,31 @@ EMPLOYEES = [
     },
     {},  # row 3: nothing at all
     {"D": "  ", "K": NBSP + " " + NBSP, "AQ": "\t"},  # row 4: blanks only
-    {"BI": "beyond BH", "BJ": 5},  # row 5: values only past column BH
+    {"BJ": "beyond BI", "BK": 5},  # row 5: values only past column BI
     {"AE": False},  # row 6: a boolean that an amount column drops: still a record
     {"D": 0},  # row 7: a number that a name column drops: still a record
     {  # row 8: non-ASCII text, restored zeros, a box 14 amount rounding up
         "B": 1234567, "K": "Zoë", "M": "Müller", "Q": "São Paulo", "S": 10001,
-        "AQ": 99.999, "BH": "Zürich €",
+        "AQ": 99.999, "BH": "Zürich €", "BI": 102,  # box 14b's code, a number cell
     },
 ]
 COLOGNE_ROWS = [{"D": " "}, {"K": NBSP}]
 SHEETS = [("Employees", EMPLOYEES), ("Headings only", []), ("Zweigstelle Köln", COLOGNE_ROWS)]
 
+# w2_box14b_full.*: one sheet whose second employee has four box 14 lines and a box 14b code,
+# which leaves the code no line to go in.
+BOX14B_FULL = [
+    {"D": "Acme", "K": "Ann", "BI": "102"},
+    {"D": "Acme", "K": "Bob", "AQ": "UNION 42", "AR": "SDI 43", "AS": "CASDI 44",
+     "AT": "OTHER 45", "BI": "102 305"},
+]
+BOX14B_SHEETS = [("Employees", BOX14B_FULL)]
 
-def write_xlsx(path):
+
+def write_xlsx(path, sheets=SHEETS):
     book = openpyxl.Workbook()
     book.remove(book.active)
-    for name, rows in SHEETS:
+    for name, rows in sheets:
         sheet = book.create_sheet(name)
         for c, heading in enumerate(HEADINGS):
             sheet.cell(row=1, column=c + 1, value=heading)
@@ -82,10 +94,10 @@ def write_xlsx(path):
     book.save(path)
 
 
-def write_xls(path):
+def write_xls(path, sheets=SHEETS):
     book = xlwt.Workbook(encoding="utf-8")
     date_style = xlwt.easyxf(num_format_str="yyyy-mm-dd")
-    for name, rows in SHEETS:
+    for name, rows in sheets:
         sheet = book.add_sheet(name)
         for c, heading in enumerate(HEADINGS):
             sheet.write(0, c, heading)
@@ -103,3 +115,5 @@ def write_xls(path):
 if __name__ == "__main__":
     write_xlsx("w2_import.xlsx")
     write_xls("w2_import.xls")
+    write_xlsx("w2_box14b_full.xlsx", BOX14B_SHEETS)
+    write_xls("w2_box14b_full.xls", BOX14B_SHEETS)

@@ -5,7 +5,7 @@
 
 #include <charconv>
 
-#include "formats/ooxml/zip_builder.h"
+#include "formats/package/zip_builder.h"
 #include "support/test_support.h"
 
 namespace w2forms::formats::ooxml {
@@ -24,23 +24,23 @@ constexpr const char* kTooLarge = "The workbook is too large to import.";
 // A package opened from memory, with the bytes kept alive beside the reader.
 class Opened {
  public:
-  explicit Opened(std::string bytes, const XlsxLimits& limits = {})
+  explicit Opened(std::string bytes, const PackageLimits& limits = {})
       : bytes_(std::move(bytes)),
         result_(XlsxReader::OpenMemory(reinterpret_cast<const uint8_t*>(bytes_.data()),
                                        bytes_.size(), limits)) {}
-  explicit Opened(const Parts& parts, const XlsxLimits& limits = {})
+  explicit Opened(const Parts& parts, const PackageLimits& limits = {})
       : Opened(BuildZip(parts), limits) {}
 
   // "loaded", or the sentence of the failure.
   std::string LoadMessage() const {
-    return result_ ? "loaded" : XlsxErrorMessage(result_.error());
+    return result_ ? "loaded" : PackageErrorMessage(result_.error());
   }
   XlsxReader& reader() { return *result_.value(); }
   // "read", or the sentence of the failure; the cells land in `cells`.
   std::string ReadMessage(size_t index = 0) {
-    if (!result_) return "not loaded: " + XlsxErrorMessage(result_.error());
+    if (!result_) return "not loaded: " + PackageErrorMessage(result_.error());
     auto read = reader().ReadSheet(index);
-    if (!read) return XlsxErrorMessage(read.error());
+    if (!read) return PackageErrorMessage(read.error());
     cells = std::move(read.value());
     return "read";
   }
@@ -48,7 +48,7 @@ class Opened {
 
  private:
   std::string bytes_;
-  Result<std::unique_ptr<XlsxReader>, XlsxError> result_;
+  Result<std::unique_ptr<XlsxReader>, PackageError> result_;
 };
 
 std::string Describe(const CellTable& table, uint32_t row, uint32_t column) {
@@ -406,7 +406,7 @@ TEST(XlsxReader, ALargeSheetReadsTheSameBesideItsInflatingThread) {
   EXPECT_EQ(Describe(whole.cells, kRows - 1, 0), "number 40000");
 
   // The parse stopping early ends the thread that is reading ahead of it.
-  XlsxLimits fewCells;
+  PackageLimits fewCells;
   fewCells.cells = 1000;
   EXPECT_EQ(Opened(parts, fewCells).ReadMessage(), kTooLarge);
 
@@ -428,13 +428,13 @@ TEST(XlsxReader, CapsOnPartSizeTotalSizeCellsAndSharedStrings) {
   const Parts parts = MinimalWorkbook(rows, "<si><t>a</t></si><si><t>b</t></si>");
   const uint64_t sheetBytes = parts.at(kSheet).size();
 
-  XlsxLimits limits;
+  PackageLimits limits;
   EXPECT_EQ(Opened(parts, limits).ReadMessage(), "read");
   limits.partBytes = sheetBytes - 1;
   EXPECT_EQ(Opened(parts, limits).ReadMessage(), kTooLarge);
 
   // Everything read at load, plus the shared strings, fits; the sheet does not.
-  limits = XlsxLimits{};
+  limits = PackageLimits{};
   uint64_t others = 0;
   for (const auto& [name, content] : parts)
     if (name != kSheet && name != "[Content_Types].xml") others += content.size();
@@ -445,7 +445,7 @@ TEST(XlsxReader, CapsOnPartSizeTotalSizeCellsAndSharedStrings) {
   limits.totalBytes = others + sheetBytes;
   EXPECT_EQ(Opened(parts, limits).ReadMessage(), "read");
 
-  limits = XlsxLimits{};
+  limits = PackageLimits{};
   limits.cells = 3;
   EXPECT_EQ(Opened(parts, limits).ReadMessage(), "read");
   limits.cells = 2;
@@ -453,13 +453,13 @@ TEST(XlsxReader, CapsOnPartSizeTotalSizeCellsAndSharedStrings) {
   limits.cells = 1;
   EXPECT_EQ(Opened(parts, limits).ReadMessage(), kTooLarge);
 
-  limits = XlsxLimits{};
+  limits = PackageLimits{};
   limits.sharedStrings = 2;  // there are two
   EXPECT_EQ(Opened(parts, limits).ReadMessage(), "read");
   limits.sharedStrings = 1;
   EXPECT_EQ(Opened(parts, limits).ReadMessage(), kTooLarge);
 
-  limits = XlsxLimits{};
+  limits = PackageLimits{};
   limits.sharedStringChars = 2;  // "a" and "b"
   EXPECT_EQ(Opened(parts, limits).ReadMessage(), "read");
   limits.sharedStringChars = 1;
@@ -542,7 +542,7 @@ class FailingSource final : public ByteSource {
 TEST(XlsxReader, ASourceThatCannotBeReadCannotBeOpened) {
   const auto reader = XlsxReader::Open(std::make_unique<FailingSource>());
   ASSERT_FALSE(reader);
-  EXPECT_EQ(XlsxErrorMessage(reader.error()), "The file could not be opened.");
+  EXPECT_EQ(PackageErrorMessage(reader.error()), "The file could not be opened.");
 }
 
 TEST(XlsxReader, PartNamesInMessagesAreAscii) {

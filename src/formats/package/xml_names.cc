@@ -1,9 +1,9 @@
 // Splitting expat's names into namespace and local name.
-#include "formats/ooxml/xml_names.h"
+#include "formats/package/xml_names.h"
 
 #include <algorithm>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 namespace {
 
 struct KnownNs {
@@ -128,4 +128,4 @@ bool NamespaceScope::TryOffset(size_t at) {
   return true;
 }
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

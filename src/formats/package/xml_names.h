@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 
 // Expat joins a namespace URI and a local name with this character; it cannot occur in
 // an XML name or URI.
@@ -114,4 +114,4 @@ class NamespaceScope {
   size_t lastMatch_ = 0;  // the binding of the last name split by its window
 };
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

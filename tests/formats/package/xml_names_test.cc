@@ -1,6 +1,6 @@
 // Names split by the namespaces in scope must split as a whole comparison splits them,
 // whatever the part declares around them.
-#include "formats/ooxml/xml_names.h"
+#include "formats/package/xml_names.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 
 #include "formats/byte_source.h"
-#include "formats/ooxml/xml_stream.h"
-#include "formats/ooxml/zip_archive.h"
-#include "formats/ooxml/zip_builder.h"
+#include "formats/package/xml_stream.h"
+#include "formats/package/zip_archive.h"
+#include "formats/package/zip_builder.h"
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 namespace {
 
 constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -45,13 +45,13 @@ std::pair<int, int> SplitAll(const std::string& xml) {
   const std::string zip = w2test::BuildZip({{"part.xml", xml}});
   auto archive = ZipArchive::Open(std::make_unique<MemorySource>(std::span<const uint8_t>(
                                       reinterpret_cast<const uint8_t*>(zip.data()), zip.size())),
-                                  XlsxLimits{});
+                                  PackageLimits{});
   if (!archive) {
     ADD_FAILURE() << "no archive";
     return {};
   }
   BothWays handler;
-  const std::optional<XlsxError> failure = ParseXmlPart(*archive, *archive->Find("part.xml"), handler);
+  const std::optional<PackageError> failure = ParseXmlPart(*archive, *archive->Find("part.xml"), handler);
   EXPECT_FALSE(failure.has_value()) << xml;
   return {handler.names, handler.mainNames};
 }
@@ -157,4 +157,4 @@ TEST(NamespaceScope, MoreDeclarationsThanTrackedAndTheirEnd) {
 }
 
 }  // namespace
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

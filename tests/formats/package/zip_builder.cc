@@ -1,5 +1,5 @@
 // Zips for the reader's tests.
-#include "formats/ooxml/zip_builder.h"
+#include "formats/package/zip_builder.h"
 
 #include <minizip/zip.h>
 #include <zlib.h>

@@ -1,15 +1,15 @@
 // The expat driver. The part is inflated straight into expat's own buffer, so the parse
 // holds one chunk of the part at a time however large the part is.
-#include "formats/ooxml/xml_stream.h"
+#include "formats/package/xml_stream.h"
 
 #include <expat.h>
 
 #include <cstring>
 #include <optional>
 
-#include "formats/ooxml/read_ahead.h"
+#include "formats/package/read_ahead.h"
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 namespace {
 
 // Large enough that the per-call overhead of expat and minizip vanishes, small enough to
@@ -41,7 +41,7 @@ class XmlStreamAccess {
     try {
       h.StartElement(name, attributes);
     } catch (...) {  // std::bad_alloc is all a handler throws
-      h.Stop(MakeXlsxError(XlsxErrorCode::OutOfMemory));
+      h.Stop(MakePackageError(PackageErrorCode::OutOfMemory));
     }
   }
   static void XMLCALL End(void* user, const XML_Char* name) {
@@ -49,7 +49,7 @@ class XmlStreamAccess {
     try {
       h.EndElement(name);
     } catch (...) {  // std::bad_alloc is all a handler throws
-      h.Stop(MakeXlsxError(XlsxErrorCode::OutOfMemory));
+      h.Stop(MakePackageError(PackageErrorCode::OutOfMemory));
     }
   }
   static void XMLCALL Chars(void* user, const XML_Char* text, int length) {
@@ -57,7 +57,7 @@ class XmlStreamAccess {
     try {
       h.Text(text, length);
     } catch (...) {  // std::bad_alloc is all a handler throws
-      h.Stop(MakeXlsxError(XlsxErrorCode::OutOfMemory));
+      h.Stop(MakePackageError(PackageErrorCode::OutOfMemory));
     }
   }
   // The scope follows every declaration, so that names split by it are always right.
@@ -72,17 +72,17 @@ class XmlStreamAccess {
   static void XMLCALL Doctype(void* user, const XML_Char*, const XML_Char*, const XML_Char*,
                               int) {
     auto& h = *static_cast<XmlHandler*>(user);
-    h.Stop(MakeXlsxError(XlsxErrorCode::DocumentType));
+    h.Stop(MakePackageError(PackageErrorCode::DocumentType));
   }
 };
 
-void XmlHandler::Stop(XlsxError error) {
+void XmlHandler::Stop(PackageError error) {
   if (stopped_) return;
   stopped_ = std::move(error);
   if (parser_) XML_StopParser(static_cast<XML_Parser>(parser_), XML_FALSE);
 }
 
-std::optional<XlsxError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
+std::optional<PackageError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
                                       XmlHandler& handler) {
   auto reader = zip.Open(entry);
   if (!reader) return reader.error();
@@ -98,7 +98,7 @@ std::optional<XlsxError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
     void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
   };
   std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreateNS(nullptr, kNsSeparator));
-  if (!parser) return MakeXlsxError(XlsxErrorCode::OutOfMemory);
+  if (!parser) return MakePackageError(PackageErrorCode::OutOfMemory);
   XML_Parser p = parser.get();
   XML_SetUserData(p, &handler);
   XML_SetElementHandler(p, &XmlStreamAccess::Start, &XmlStreamAccess::End);
@@ -110,23 +110,23 @@ std::optional<XlsxError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
   XmlStreamAccess::SetParser(handler, p, &scope);
 
   // A stopped handler names the part it failed in, unless it already named one.
-  auto failure = [&](XlsxError e) {
+  auto failure = [&](PackageError e) {
     XmlStreamAccess::SetParser(handler, nullptr, nullptr);
-    if (e.part.empty() && e.code != XlsxErrorCode::TooLarge && e.code != XlsxErrorCode::OutOfMemory)
+    if (e.part.empty() && e.code != PackageErrorCode::TooLarge && e.code != PackageErrorCode::OutOfMemory)
       e.part = entry.name;
     return e;
   };
   for (;;) {
     void* buffer = XML_GetBuffer(p, kChunkBytes);
-    if (!buffer) return failure(MakeXlsxError(XlsxErrorCode::OutOfMemory));
+    if (!buffer) return failure(MakePackageError(PackageErrorCode::OutOfMemory));
     char* into = static_cast<char*>(buffer);
     const long n = ahead ? ahead->Read(into) : reader->Read(into, kChunkBytes);
     if (n < 0) return failure(reader->error());
     const bool last = n == 0;
     if (XML_ParseBuffer(p, static_cast<int>(n), last) != XML_STATUS_OK) {
       if (handler.stopped()) return failure(*handler.stopped());
-      if (XML_GetErrorCode(p) == XML_ERROR_NO_MEMORY) return failure(MakeXlsxError(XlsxErrorCode::OutOfMemory));
-      return failure(MakeXlsxError(XlsxErrorCode::DamagedPart, entry.name));
+      if (XML_GetErrorCode(p) == XML_ERROR_NO_MEMORY) return failure(MakePackageError(PackageErrorCode::OutOfMemory));
+      return failure(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
     }
     if (last) break;
   }
@@ -136,4 +136,4 @@ std::optional<XlsxError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
   return reader->Finish();
 }
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

@@ -1,6 +1,6 @@
 // The read-ahead thread against sources that count their calls: every answer passes through
 // in order, and the thread never runs more than its slots ahead of the consumer.
-#include "formats/ooxml/read_ahead.h"
+#include "formats/package/read_ahead.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 namespace {
 
 constexpr size_t kChunk = 64;
@@ -99,4 +99,4 @@ TEST(ProcessorToSpare, NoneWhereTheProcessMayRunOnOneProcessorOnly) {
 #endif
 
 }  // namespace
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

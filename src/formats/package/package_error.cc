@@ -1,7 +1,7 @@
 // The sentences a clerk sees when a workbook cannot be imported.
-#include "formats/ooxml/xlsx_error.h"
+#include "formats/package/package_error.h"
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 namespace {
 
 std::string AsciiPartName(const std::string& part) {
@@ -12,33 +12,33 @@ std::string AsciiPartName(const std::string& part) {
 
 }  // namespace
 
-std::string XlsxErrorMessage(const XlsxError& error) {
+std::string PackageErrorMessage(const PackageError& error) {
   switch (error.code) {
-    case XlsxErrorCode::CannotOpen:
+    case PackageErrorCode::CannotOpen:
       return "The file could not be opened.";
-    case XlsxErrorCode::NotWorkbook:
+    case PackageErrorCode::NotWorkbook:
       return "The file is not an Office Open XML workbook.";
-    case XlsxErrorCode::DamagedZip:
+    case PackageErrorCode::DamagedZip:
       return "The workbook is damaged: its zip directory could not be read.";
-    case XlsxErrorCode::Encrypted:
+    case PackageErrorCode::Encrypted:
       return "The workbook is encrypted.";
-    case XlsxErrorCode::MissingPart:
+    case PackageErrorCode::MissingPart:
       return "The workbook is damaged: its part " + AsciiPartName(error.part) + " is missing.";
-    case XlsxErrorCode::DamagedPart:
+    case PackageErrorCode::DamagedPart:
       return "The workbook is damaged: its part " + AsciiPartName(error.part) +
              " could not be read.";
-    case XlsxErrorCode::DocumentType:
+    case PackageErrorCode::DocumentType:
       return "The workbook is damaged: its part " + AsciiPartName(error.part) +
              " holds a document type declaration.";
-    case XlsxErrorCode::TooLarge:
+    case PackageErrorCode::TooLarge:
       return "The workbook is too large to import.";
-    case XlsxErrorCode::OutOfMemory:
+    case PackageErrorCode::OutOfMemory:
       return "There is not enough memory to read the workbook.";
-    case XlsxErrorCode::CellTextTooLong:
+    case PackageErrorCode::CellTextTooLong:
       return "The workbook is damaged: a cell holds more than the 32,767 characters Excel "
              "allows.";
   }
   return "The workbook could not be read.";
 }
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

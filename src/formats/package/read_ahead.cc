@@ -1,6 +1,6 @@
 // The chunks pass through a ring of slots: the thread fills the free ones in turn, the
 // consumer copies them out in the same turn and frees them.
-#include "formats/ooxml/read_ahead.h"
+#include "formats/package/read_ahead.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include <sched.h>
 #endif
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 
 bool ProcessorToSpare() {
   unsigned processors = std::thread::hardware_concurrency();
@@ -122,4 +122,4 @@ long ReadAhead::Read(char* buffer) {
   return n;
 }
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 
 // A sheet at the cell cap below, written as Excel writes it (about 40 bytes of XML a
 // cell), needs some 650 MB; a gibibyte leaves room for long texts and formulas.
@@ -29,7 +29,7 @@ inline constexpr uint64_t kMaxSharedStrings = 2'000'000;
 // the largest payroll workbook, where 2,000 strings at the cell cap would otherwise pass.
 inline constexpr uint64_t kMaxSharedStringChars = 32'000'000;
 
-struct XlsxLimits {
+struct PackageLimits {
   uint64_t partBytes = kMaxPartBytes;
   uint64_t totalBytes = kMaxTotalBytes;
   uint64_t cells = kMaxCells;
@@ -37,4 +37,4 @@ struct XlsxLimits {
   uint64_t sharedStringChars = kMaxSharedStringChars;
 };
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

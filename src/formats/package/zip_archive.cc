@@ -1,5 +1,5 @@
 // Zip entries indexed from the central directory and inflated through minizip's unzip API.
-#include "formats/ooxml/zip_archive.h"
+#include "formats/package/zip_archive.h"
 
 #include <minizip/unzip.h>
 
@@ -10,7 +10,7 @@
 #include "formats/signatures.h"
 #include "formats/text/ascii.h"
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 namespace {
 
 unzFile Unz(void* p) { return static_cast<unzFile>(p); }
@@ -101,7 +101,7 @@ struct ZipArchive::Cursor {
   static int Error(voidpf, voidpf stream) { return static_cast<Cursor*>(stream)->failed ? 1 : 0; }
 };
 
-ZipArchive::ZipArchive(void* unz, std::unique_ptr<Cursor> cursor, const XlsxLimits& limits)
+ZipArchive::ZipArchive(void* unz, std::unique_ptr<Cursor> cursor, const PackageLimits& limits)
     : unz_(unz), cursor_(std::move(cursor)), limits_(limits) {}
 
 ZipArchive::ZipArchive(ZipArchive&& other) noexcept
@@ -118,11 +118,11 @@ ZipArchive::~ZipArchive() {
   if (unz_) unzClose(Unz(unz_));
 }
 
-Result<ZipArchive, XlsxError> ZipArchive::Open(std::unique_ptr<ByteSource> source,
-                                               const XlsxLimits& limits) {
+Result<ZipArchive, PackageError> ZipArchive::Open(std::unique_ptr<ByteSource> source,
+                                               const PackageLimits& limits) {
   uint8_t head[sizeof ZipSignature] = {};
   const std::optional<size_t> got = source->ReadAt(0, head, sizeof head);
-  if (!got) return Fail(MakeXlsxError(XlsxErrorCode::CannotOpen));
+  if (!got) return Fail(MakePackageError(PackageErrorCode::CannotOpen));
   const bool startsAsZip = StartsWithZip(std::span<const uint8_t>(head, *got));
 
   auto cursor = std::make_unique<Cursor>();
@@ -138,31 +138,31 @@ Result<ZipArchive, XlsxError> ZipArchive::Open(std::unique_ptr<ByteSource> sourc
   io.opaque = cursor.get();
   unzFile unz = unzOpen2_64("", &io);
   if (!unz) {
-    return Fail(MakeXlsxError(startsAsZip ? XlsxErrorCode::DamagedZip : XlsxErrorCode::NotWorkbook));
+    return Fail(MakePackageError(startsAsZip ? PackageErrorCode::DamagedZip : PackageErrorCode::NotWorkbook));
   }
   return Index(ZipArchive(unz, std::move(cursor), limits));
 }
 
-Result<ZipArchive, XlsxError> ZipArchive::Index(ZipArchive archive) {
+Result<ZipArchive, PackageError> ZipArchive::Index(ZipArchive archive) {
   unzFile unz = Unz(archive.unz_);
   unz_global_info64 global{};
   if (unzGetGlobalInfo64(unz, &global) != UNZ_OK)
-    return Fail(MakeXlsxError(XlsxErrorCode::NotWorkbook));
-  if (global.number_entry > kMaxZipEntries) return Fail(MakeXlsxError(XlsxErrorCode::TooLarge));
+    return Fail(MakePackageError(PackageErrorCode::NotWorkbook));
+  if (global.number_entry > kMaxZipEntries) return Fail(MakePackageError(PackageErrorCode::TooLarge));
 
   // The name field of a central directory record is 16 bits long.
   std::vector<char> name(0x10000 + 1);
   int status = unzGoToFirstFile(unz);
   while (status == UNZ_OK) {
     if (archive.entries_.size() >= kMaxZipEntries)
-      return Fail(MakeXlsxError(XlsxErrorCode::TooLarge));
+      return Fail(MakePackageError(PackageErrorCode::TooLarge));
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(unz, &info, name.data(), static_cast<uLong>(name.size()),
                                 nullptr, 0, nullptr, 0) != UNZ_OK)
-      return Fail(MakeXlsxError(XlsxErrorCode::DamagedZip));
+      return Fail(MakePackageError(PackageErrorCode::DamagedZip));
     unz64_file_pos pos{};
     if (unzGetFilePos64(unz, &pos) != UNZ_OK)
-      return Fail(MakeXlsxError(XlsxErrorCode::DamagedZip));
+      return Fail(MakePackageError(PackageErrorCode::DamagedZip));
     const std::string_view stored(name.data(), std::min<size_t>(info.size_filename, 0x10000));
     ZipEntry entry{std::string(stored.substr(!stored.empty() && stored[0] == '/')),
                    FoldPartName(stored), info.uncompressed_size, pos.pos_in_zip_directory,
@@ -176,14 +176,14 @@ Result<ZipArchive, XlsxError> ZipArchive::Index(ZipArchive archive) {
     if (status != UNZ_OK && global.number_entry == 0xFFFF && archive.entries_.size() >= 0xFFFF)
       status = UNZ_END_OF_LIST_OF_FILE;
   }
-  if (status != UNZ_END_OF_LIST_OF_FILE) return Fail(MakeXlsxError(XlsxErrorCode::DamagedZip));
+  if (status != UNZ_END_OF_LIST_OF_FILE) return Fail(MakePackageError(PackageErrorCode::DamagedZip));
 
   std::sort(archive.entries_.begin(), archive.entries_.end(),
             [](const ZipEntry& a, const ZipEntry& b) { return a.key < b.key; });
   // A package never holds a part twice; which copy to believe is not ours to guess.
   for (size_t i = 1; i < archive.entries_.size(); ++i) {
     if (archive.entries_[i].key == archive.entries_[i - 1].key)
-      return Fail(MakeXlsxError(XlsxErrorCode::DamagedPart, archive.entries_[i].name));
+      return Fail(MakePackageError(PackageErrorCode::DamagedPart, archive.entries_[i].name));
   }
   return archive;
 }
@@ -195,14 +195,14 @@ const ZipEntry* ZipArchive::Find(std::string_view partName) const {
   return it != entries_.end() && it->key == key ? &*it : nullptr;
 }
 
-Result<PartReader, XlsxError> ZipArchive::Open(const ZipEntry& entry) {
+Result<PartReader, PackageError> ZipArchive::Open(const ZipEntry& entry) {
   if (entry.size > limits_.partBytes || entry.size > limits_.totalBytes - std::min(inflated_, limits_.totalBytes))
-    return Fail(MakeXlsxError(XlsxErrorCode::TooLarge, entry.name));
-  if (partOpen_) return Fail(MakeXlsxError(XlsxErrorCode::DamagedPart, entry.name));
+    return Fail(MakePackageError(PackageErrorCode::TooLarge, entry.name));
+  if (partOpen_) return Fail(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
   unzFile unz = Unz(unz_);
   unz64_file_pos pos{entry.directoryPos, entry.entryNumber};
   if (unzGoToFilePos64(unz, &pos) != UNZ_OK || unzOpenCurrentFile(unz) != UNZ_OK)
-    return Fail(MakeXlsxError(XlsxErrorCode::DamagedPart, entry.name));
+    return Fail(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
   PartReader reader(this, &entry);
   reader.open_ = true;
   partOpen_ = true;
@@ -229,34 +229,34 @@ long PartReader::Read(char* buffer, size_t capacity) {
   if (!open_) return -1;
   // minizip stops at the declared size by itself; the caps are enforced here as well, on
   // the bytes really produced, so that no declaration can carry a part past them.
-  const XlsxLimits& limits = archive_->limits_;
+  const PackageLimits& limits = archive_->limits_;
   const uint64_t allowed = std::min(limits.partBytes, entry_->size);
   const uint64_t chunk = std::min<uint64_t>(capacity, 1u << 30);
   const int n = unzReadCurrentFile(Unz(archive_->unz_), buffer, static_cast<unsigned>(chunk));
   if (n < 0) {
-    error_ = MakeXlsxError(XlsxErrorCode::DamagedPart, entry_->name);
+    error_ = MakePackageError(PackageErrorCode::DamagedPart, entry_->name);
     return -1;
   }
   produced_ += static_cast<uint64_t>(n);
   archive_->inflated_ += static_cast<uint64_t>(n);
   if (produced_ > allowed || archive_->inflated_ > limits.totalBytes) {
-    error_ = MakeXlsxError(
-        produced_ > entry_->size ? XlsxErrorCode::DamagedPart : XlsxErrorCode::TooLarge,
+    error_ = MakePackageError(
+        produced_ > entry_->size ? PackageErrorCode::DamagedPart : PackageErrorCode::TooLarge,
         entry_->name);
     return -1;
   }
   return n;
 }
 
-std::optional<XlsxError> PartReader::Finish() {
+std::optional<PackageError> PartReader::Finish() {
   if (!open_) return error_;
   open_ = false;
   archive_->partOpen_ = false;
   // unzCloseCurrentFile reports a CRC mismatch once the part was read to its end.
   const int status = unzCloseCurrentFile(Unz(archive_->unz_));
   if (status != UNZ_OK || produced_ != entry_->size)
-    return MakeXlsxError(XlsxErrorCode::DamagedPart, entry_->name);
+    return MakePackageError(PackageErrorCode::DamagedPart, entry_->name);
   return std::nullopt;
 }
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

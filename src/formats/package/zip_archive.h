@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "formats/byte_source.h"
-#include "formats/ooxml/xlsx_error.h"
-#include "formats/ooxml/xlsx_limits.h"
+#include "formats/package/package_error.h"
+#include "formats/package/package_limits.h"
 #include "formats/result.h"
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 
 struct ZipEntry {
   std::string name;      // the part name as stored, without a leading "/"
@@ -38,8 +38,8 @@ class PartReader {
   // Up to `capacity` bytes into `buffer`; 0 at the end of the part; -1 on failure (see error).
   long Read(char* buffer, size_t capacity);
   // After Read gave 0: nothing when the part inflated whole and intact.
-  std::optional<XlsxError> Finish();
-  const XlsxError& error() const { return error_; }
+  std::optional<PackageError> Finish();
+  const PackageError& error() const { return error_; }
 
  private:
   friend class ZipArchive;
@@ -49,7 +49,7 @@ class PartReader {
   const ZipEntry* entry_;
   uint64_t produced_ = 0;
   bool open_ = false;
-  XlsxError error_{XlsxErrorCode::DamagedPart, {}};
+  PackageError error_{PackageErrorCode::DamagedPart, {}};
 };
 
 class ZipArchive {
@@ -57,8 +57,8 @@ class ZipArchive {
   // The zip read from source, which the archive keeps. A source that starts as a zip but
   // whose directory cannot be read is DamagedZip, any other that is no zip NotWorkbook; one
   // whose first bytes cannot be read is CannotOpen.
-  static Result<ZipArchive, XlsxError> Open(std::unique_ptr<ByteSource> source,
-                                            const XlsxLimits& limits);
+  static Result<ZipArchive, PackageError> Open(std::unique_ptr<ByteSource> source,
+                                            const PackageLimits& limits);
 
   ZipArchive(ZipArchive&& other) noexcept;
   ZipArchive& operator=(ZipArchive&&) = delete;
@@ -68,22 +68,22 @@ class ZipArchive {
   const ZipEntry* Find(std::string_view partName) const;
   // Starts inflating a part: refused (TooLarge) when its declared size passes the part
   // cap, or would take the archive's running total past the total cap.
-  Result<PartReader, XlsxError> Open(const ZipEntry& entry);
+  Result<PartReader, PackageError> Open(const ZipEntry& entry);
 
-  const XlsxLimits& limits() const { return limits_; }
+  const PackageLimits& limits() const { return limits_; }
 
  private:
   friend class PartReader;
   struct Cursor;
-  ZipArchive(void* unz, std::unique_ptr<Cursor> cursor, const XlsxLimits& limits);
-  static Result<ZipArchive, XlsxError> Index(ZipArchive archive);
+  ZipArchive(void* unz, std::unique_ptr<Cursor> cursor, const PackageLimits& limits);
+  static Result<ZipArchive, PackageError> Index(ZipArchive archive);
 
   void* unz_;                       // minizip's unzFile
   std::unique_ptr<Cursor> cursor_;  // the source and minizip's position in it
-  XlsxLimits limits_;
+  PackageLimits limits_;
   std::vector<ZipEntry> entries_;   // sorted by key
   uint64_t inflated_ = 0;           // bytes produced by every part read so far
   bool partOpen_ = false;
 };
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

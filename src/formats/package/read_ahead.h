@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 
 // Whether a second thread would find a processor of its own: the process may run on more
 // than one, and the system's load leaves one of them idle. A thread that has to share a
@@ -70,4 +70,4 @@ class ReadAhead {
   std::thread thread_;
 };
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "formats/ooxml/xlsx_error.h"
-#include "formats/ooxml/xml_names.h"
-#include "formats/ooxml/zip_archive.h"
+#include "formats/package/package_error.h"
+#include "formats/package/xml_names.h"
+#include "formats/package/zip_archive.h"
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 
 // The value of an attribute without a namespace ("r", "t", "Target"), or null.
 const char* FindAttribute(const char** attributes, std::string_view localName);
@@ -26,8 +26,8 @@ class XmlHandler {
   XmlName SplitName(const char* name) { return scope_ ? scope_->Split(name) : SplitXmlName(name); }
 
   // Ends the parse; the part then fails with this error.
-  void Stop(XlsxError error);
-  const std::optional<XlsxError>& stopped() const { return stopped_; }
+  void Stop(PackageError error);
+  const std::optional<PackageError>& stopped() const { return stopped_; }
 
  protected:
   virtual ~XmlHandler() = default;
@@ -36,12 +36,12 @@ class XmlHandler {
   friend class XmlStreamAccess;
   void* parser_ = nullptr;
   NamespaceScope* scope_ = nullptr;
-  std::optional<XlsxError> stopped_;
+  std::optional<PackageError> stopped_;
 };
 
 // Inflates the part and feeds it to the handler; nothing when the whole part was read and
 // was well-formed XML. Handlers that throw (out of memory) end the parse as TooLarge.
-std::optional<XlsxError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
+std::optional<PackageError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
                                       XmlHandler& handler);
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package

@@ -1,11 +1,12 @@
-// What can go wrong while reading an Office Open XML workbook, and the sentence for each.
+// What can go wrong while reading a workbook stored as a zip package of XML parts, and the
+// sentence for each.
 #pragma once
 
 #include <string>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats::package {
 
-enum class XlsxErrorCode {
+enum class PackageErrorCode {
   CannotOpen,      // the file is not there or cannot be read
   NotWorkbook,     // not a zip package, or a package without a SpreadsheetML workbook
   DamagedZip,      // starts as a zip but its central directory cannot be read (truncated)
@@ -18,17 +19,17 @@ enum class XlsxErrorCode {
   OutOfMemory,     // an allocation failed while reading
 };
 
-struct XlsxError {
-  XlsxErrorCode code;
+struct PackageError {
+  PackageErrorCode code;
   std::string part;  // the part concerned, where the sentence names one
 };
 
-inline XlsxError MakeXlsxError(XlsxErrorCode code, std::string part = {}) {
-  return XlsxError{code, std::move(part)};
+inline PackageError MakePackageError(PackageErrorCode code, std::string part = {}) {
+  return PackageError{code, std::move(part)};
 }
 
 // A short English sentence ending in a full stop, ASCII only (it reaches the host as text in
 // its ANSI code page): a part name's other characters become "?".
-std::string XlsxErrorMessage(const XlsxError& error);
+std::string PackageErrorMessage(const PackageError& error);
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats::package
