@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   const uint64_t unbounded = UINT64_MAX / 4;
   auto file = platform::InputFile::Open(platform::Utf8ToUtf16(argv[1]));
   if (!file) return 1;
-  formats::ooxml::XlsxLimits limits;
+  formats::package::PackageLimits limits;
   limits.partBytes = limits.totalBytes = limits.cells = unbounded;
   auto reader = formats::ooxml::XlsxReader::Open(
       std::make_unique<platform::InputFile>(std::move(file.value())), limits);
