@@ -150,7 +150,7 @@ class DeflaterPool {
   }
 
  private:
-  static constexpr size_t MaxIdle = 16;
+  static constexpr size_t MaxIdle = 4;
   static void Release(z_stream* z) {
     deflateEnd(z);
     delete z;
