@@ -72,14 +72,13 @@ constexpr auto BitsSet = [] {
 // The encoded image: every changing pixel of a row, and every one of the row above, is coded
 // at most once, by a mode code and, in horizontal mode, a run length; neither is longer
 // than 26 bits, and each row adds two changing elements at its ends.
-// Every pixel changing is the most a row can hold; where that bound is itself a modest block
-// (a form background's is some 16 MB, taken and given back untouched) it stands, and the
-// raster is not read a second time for the changes it holds.
-constexpr uint64_t ModestBoundBytes = 64 << 20;
+// The same bound with every pixel changing, which needs no reading of the raster: a form
+// background's is some 16 MB, taken and given back untouched, where memory is not short.
+uint64_t MostEncodedBytes(uint64_t rowBytes, uint32_t height) {
+  return (2 * (rowBytes * 8 + 1) * height + 4 * uint64_t{height}) * 26 / 8;
+}
 
 uint64_t EncodedBytesBound(const std::vector<uint8_t>& raster, uint64_t rowBytes, uint32_t height) {
-  const uint64_t most = (2 * (rowBytes * 8 + 1) * height + 4 * uint64_t{height}) * 26 / 8;
-  if (most <= ModestBoundBytes) return most;
   uint64_t changes = 0;
   for (uint32_t y = 0; y < height; ++y) {
     const uint8_t* row = raster.data() + y * rowBytes;
@@ -101,10 +100,14 @@ constexpr uint64_t HaruSlackBytes = 1 << 20;
 // Takes the whole amount at once and gives it back: what a single block of it could have,
 // the load's many smaller allocations can then have too. Throws std::bad_alloc when the
 // memory is not there, which ends the generation as running out of memory.
-void EnsureMemoryFor(uint64_t bytes) {
-  if (bytes > SIZE_MAX) throw std::bad_alloc();
+bool HaveMemoryFor(uint64_t bytes) {
+  if (bytes > SIZE_MAX) return false;
   std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
-  if (!block) throw std::bad_alloc();
+  return block != nullptr;
+}
+
+void EnsureMemoryFor(uint64_t bytes) {
+  if (!HaveMemoryFor(bytes)) throw std::bad_alloc();
 }
 
 // Loads the bitmap at path into document the way libHaru loads any 1-bit raster: decoded,
@@ -119,8 +122,11 @@ HPDF_Image EncodeBackground(HPDF_Doc document, std::u16string_view path) {
                                           ? ThresholdToRaster(*bitmap)
                                           : OneBitToRaster(*bitmap, std::move(bitmap->oneBit));
   const uint64_t rowBytes = RowBytes(bitmap->width);
-  EnsureMemoryFor(EncoderBytes(bitmap->width, rowBytes) +
-                  EncodedBytesBound(raster, rowBytes, bitmap->height) + HaruSlackBytes);
+  const uint64_t besides = EncoderBytes(bitmap->width, rowBytes) + HaruSlackBytes;
+  // The bound that needs no reading first; where memory is short, the raster's own.
+  if (!HaveMemoryFor(besides + MostEncodedBytes(rowBytes, bitmap->height))) {
+    EnsureMemoryFor(besides + EncodedBytesBound(raster, rowBytes, bitmap->height));
+  }
   return HPDF_LoadRawImageFromMem(document, raster.data(), bitmap->width, bitmap->height,
                                   HPDF_CS_DEVICE_GRAY, 1);
 }
