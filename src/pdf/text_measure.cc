@@ -42,13 +42,19 @@ bool TooCloseToCall(double estimate, double limit) {
 MeasuredText::MeasuredText(HPDF_Font font, std::string_view bytes)
     : font_(font), bytes_(bytes) {
   for (size_t at = 0; at < bytes.size(); at += MaxShownBytes) {
-    pieceUnits_.push_back(GlyphUnits(font, bytes.substr(at, MaxShownBytes)));
+    const uint32_t units = GlyphUnits(font, bytes.substr(at, MaxShownBytes));
+    if (at == 0) {
+      firstUnits_ = units;
+    } else {
+      moreUnits_.push_back(units);
+    }
   }
 }
 
 bool MeasuredText::WiderThan(HPDF_Page page, double size, double limit) const {
   double estimate = 0;
-  for (uint32_t units : pieceUnits_) estimate += EstimatedWidth(units, size);
+  if (!bytes_.empty()) estimate += EstimatedWidth(firstUnits_, size);
+  for (uint32_t units : moreUnits_) estimate += EstimatedWidth(units, size);
   if (TooCloseToCall(estimate, limit)) {
     UseFont(page, font_, size);
     return PageTextWidth(page, bytes_) > limit;

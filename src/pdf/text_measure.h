@@ -55,7 +55,10 @@ class MeasuredText {
  private:
   HPDF_Font font_;
   std::string_view bytes_;
-  std::vector<uint32_t> pieceUnits_;  // the units of each MaxShownBytes piece
+  // The units of each MaxShownBytes piece: the first held here, since nearly every text is
+  // one piece and a text is measured for every value drawn; the others, if any, after it.
+  uint32_t firstUnits_ = 0;
+  std::vector<uint32_t> moreUnits_;
 };
 
 }  // namespace w2forms::pdf

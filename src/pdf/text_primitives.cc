@@ -165,9 +165,21 @@ void DrawLines(HPDF_Page page, HPDF_Font font, double size, double x, double y,
   for (int i = 0; start < bytes.size(); ++i) {
     size_t end = bytes.find('\n', start);
     if (end == std::string_view::npos) end = bytes.size();
-    const std::string line(bytes.substr(start, std::min(end - start, MaxShownBytes)));
+    // libHaru takes a NUL-terminated line; a short one is terminated in place on the stack
+    // rather than copied to the heap.
+    const std::string_view piece = bytes.substr(start, std::min(end - start, MaxShownBytes));
+    char shortLine[256];
+    std::string longLine;
+    const char* line = shortLine;
+    if (piece.size() < sizeof shortLine) {
+      std::memcpy(shortLine, piece.data(), piece.size());
+      shortLine[piece.size()] = 0;
+    } else {
+      longLine.assign(piece);
+      line = longLine.c_str();
+    }
     ShowLineAt(page, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(top - i * pitch),
-               line.c_str());
+               line);
     start = end + 1;
   }
 }
