@@ -24,6 +24,16 @@
  * that truncates the file in place during the call makes the process receive SIGBUS, as
  * with any mapped file, so replace a workbook by writing a new file and renaming it.
  *
+ * Output files: the PDF and the packed record file are written under a hidden name beside
+ * their path, readable by their owner only, and take the replaced file's permissions (or a
+ * new file's usual ones) as they are renamed over it; a failed call removes the hidden file.
+ * A process killed during the write can leave it behind (".w2forms-<hex>.tmp"), so a host
+ * that may be stopped by a signal should let a running call end first. A path that is a
+ * link is followed only where Linux's protected-symlinks rule would follow it (in a sticky
+ * folder that everyone may write to, a link of the caller's own or of the folder's owner),
+ * a link to nothing is refused, and so is a path that names the call's own input (the
+ * workbook, or one of the three backgrounds), however it is spelt.
+ *
  * Packed records: records are separated by U+001E and the 60 fields of a record by U+001F,
  * with nothing after the last record or field. Field k of a record is column k of the
  * import worksheet, A (0) to BH (59): 0 Void, 1 employee SSN (box a), 2 EIN (b), 3 to 8

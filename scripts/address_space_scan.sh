@@ -8,7 +8,8 @@
 # BUILD_DIR holds address_space_probe from a build without the sanitizers (they reserve
 # terabytes of address space and cannot run under a limit); default build-scan, configured
 # and built here when missing. W2_SCAN_FROM_KB, W2_SCAN_TO_KB and W2_SCAN_STEP_KB set the
-# range (default 10 MB to 160 MB in steps of 256 KB).
+# range (default 10 MB to 160 MB in steps of 256 KB); the imports are scanned again in 16 KB
+# steps from 13 MB to 20 MB whatever they say.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-scan}
@@ -45,6 +46,10 @@ scan() {  # name, then the probe's arguments
       # A run-time library's own text is no sentence for a clerk.
       failures=$((failures + 1))
       outcome="NOT A SENTENCE: $outcome"
+    elif [[ $outcome == *damaged* ]]; then
+      # Every input here is sound: memory running short must never be told as damage.
+      failures=$((failures + 1))
+      outcome="SOUND INPUT CALLED DAMAGED: $outcome"
     elif ((rc == 3 || rc == 127)); then
       outcome="probe could not start"
     elif ((rc != 0)); then
@@ -70,6 +75,10 @@ step=1024 to=$((to < 65536 ? to : 65536)) scan pdf500 pdf "$work/out.pdf" "$PWD/
 scan xlsx import examples/employees.xlsx "$work/out.packed"
 scan xls import examples/employees.xls "$work/out.packed"
 step=1024 scan large import "$work/large.xlsx" "$work/out.packed"
+# Finely around where the import's buffers, the inflating thread's stack and chunks (for the
+# large sheet) and zlib's window are each allocated: a failure at any of them is memory.
+from=13312 to=20480 step=16 scan xlsx import examples/employees.xlsx "$work/out.packed"
+from=13312 to=20480 step=16 scan large import "$work/large.xlsx" "$work/out.packed"
 
 if ((failures)); then
   echo "address-space scan: $failures runs ended in a signal or without a sentence" >&2

@@ -7,7 +7,8 @@ scripts/deps.sh
 build=${W2FORMS_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DW2FORMS_WERROR=ON -DW2FORMS_SANITIZE=ON
 cmake --build "$build" -j"$(nproc)"
-# libHaru's own leaks are not ours to fix; every other leak fails the run.
+# The suppression file lists none at present (it says why each would be there); any leak
+# fails the run.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 # The same suite again under a comma-decimal locale: nothing may depend on the locale.

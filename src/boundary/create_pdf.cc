@@ -34,11 +34,10 @@ PdfStatus Refuse(PdfStatus status, const MessageBuffer& msg) noexcept {
 
 // Loads all three backgrounds, then fails if any is missing: a bad file never stops the
 // other loads.
-pdf::BackgroundImages LoadBackgrounds(HPDF_Doc doc, std::u16string_view folder) {
-  pdf::BackgroundImages images{
-      pdf::LoadBackgroundImage(doc, pdf::JoinAssetPath(folder, pdf::CopyBFile)),
-      pdf::LoadBackgroundImage(doc, pdf::JoinAssetPath(folder, pdf::CopyCFile)),
-      pdf::LoadBackgroundImage(doc, pdf::JoinAssetPath(folder, pdf::Copy2File))};
+pdf::BackgroundImages LoadBackgrounds(HPDF_Doc doc, const std::u16string (&paths)[3]) {
+  pdf::BackgroundImages images{pdf::LoadBackgroundImage(doc, paths[0]),
+                               pdf::LoadBackgroundImage(doc, paths[1]),
+                               pdf::LoadBackgroundImage(doc, paths[2])};
   if (!images.copyB || !images.copyC || !images.copy2) {
     throw GenerationError(GenerationFailure::BackgroundsNotLoaded);
   }
@@ -52,7 +51,10 @@ PdfStatus Generate(HPDF_Doc doc, const HaruErrorState& haru, std::u16string_view
   HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
   // A viewer that ignores the preferences still prints; only a refused allocation matters.
   if (!pdf::SetPrintPreferences(doc) && haru.outOfMemory) throw std::bad_alloc();
-  const pdf::BackgroundImages images = LoadBackgrounds(doc, assetFolder);
+  const std::u16string backgrounds[3] = {pdf::JoinAssetPath(assetFolder, pdf::CopyBFile),
+                                         pdf::JoinAssetPath(assetFolder, pdf::CopyCFile),
+                                         pdf::JoinAssetPath(assetFolder, pdf::Copy2File)};
+  const pdf::BackgroundImages images = LoadBackgrounds(doc, backgrounds);
 
   const std::vector<std::u16string_view> recordTexts = SplitPackedText(packedRecords, RecordSeparator);
   uint64_t pageCount = 0;
@@ -72,7 +74,9 @@ PdfStatus Generate(HPDF_Doc doc, const HaruErrorState& haru, std::u16string_view
   if (pages == 0) throw GenerationError(GenerationFailure::NoPrintableRecords);
 
   if (!platform::NamesAFile(outPdfPath)) throw GenerationError(GenerationFailure::PathNotConverted);
-  const pdf::SaveOutcome saved = pdf::SaveDocument(doc, outPdfPath);
+  // The PDF must never take the place of one of its own backgrounds.
+  const std::u16string_view inputs[3] = {backgrounds[0], backgrounds[1], backgrounds[2]};
+  const pdf::SaveOutcome saved = pdf::SaveDocument(doc, outPdfPath, inputs);
   if (saved.haruStatus != HPDF_OK) {
     msg.Write(PdfStatusMessage(PdfStatus::SaveFailed, static_cast<uint32_t>(saved.haruStatus)) +
               (haru.outOfMemory ? std::u16string(u" ") + SaveNoMemorySentence : u""));

@@ -44,14 +44,14 @@ W2_API int32_t W2_CALL W2ExcelSheetName(const w2_char16* workbookPath, int32_t s
       msg.Write(ImportMessage(book.error()));
       return 0;
     }
-    const auto sheet = book->sheet(sheetIndex);
-    if (!sheet) {
-      msg.Write(ImportMessage(sheet.error()));
+    // The name as the workbook lists it: no cell is read, so a sheet with a damaged cell
+    // still has its name, and a name costs no more than the count.
+    if (sheetIndex < 0 || sheetIndex >= book->sheetCount()) {
+      msg.Write(ImportMessage(w2forms::import::ImportError{w2forms::import::ImportErrorCode::SheetMissing}));
       return 0;
     }
-    const char16_t* name = sheet.value()->name();
     // The name follows the message buffer's rule: cut to fit, always terminated.
-    MessageBuffer(outName, outNameChars).Write(name ? name : u"Sheet");
+    MessageBuffer(outName, outNameChars).Write(book->sheetName(sheetIndex));
     return 1;
   });
 }

@@ -28,7 +28,8 @@ std::u16string ImportMessage(const import::ImportError& error) {
              (error.readerReason ? u" " + platform::AnsiToWide(*error.readerReason) : u"");
     case ImportErrorCode::NoOutputPath: return u"No temporary import output path was provided.";
     case ImportErrorCode::OutputNotCreated:
-      return u"The temporary Excel import file could not be created.";
+      return u"The temporary Excel import file could not be created." +
+             (error.writeFailure ? u" " + WriteFailureSentence(*error.writeFailure) : u"");
     case ImportErrorCode::OutputNotWritten:
       return u"The temporary Excel import file could not be written." +
              (error.writeFailure ? u" " + WriteFailureSentence(*error.writeFailure) : u"");

@@ -17,6 +17,11 @@ std::u16string WriteFailureSentence(const platform::WriteFailure& failure) {
     case SystemReason::IsAFolder: return u"The path names a folder.";
     case SystemReason::NotAFile: return u"The path names a device, not a file.";
     case SystemReason::InputOutput: return u"The disk reported an input/output error.";
+    case SystemReason::LinkNotTrusted:
+      return u"The path is a link that another user made in a shared folder, which is not followed.";
+    case SystemReason::LinkDangling: return u"The path is a link that leads to no file.";
+    case SystemReason::LinkLoops: return u"The path is a link that leads round in a loop.";
+    case SystemReason::IsAnInput: return u"The path names a file that this call reads, which would be lost.";
     case SystemReason::Other: break;
   }
   char digits[8];

@@ -28,7 +28,7 @@ struct ImportError {
   // The reader's own account of a failed load or sheet, ASCII (it reaches the host as text
   // in the ANSI code page); nothing when it gave none.
   std::optional<std::string> readerReason = std::nullopt;
-  // Why the system refused the packed file, for OutputNotWritten.
+  // Why the system refused the packed file, for OutputNotCreated and OutputNotWritten.
   std::optional<platform::WriteFailure> writeFailure = std::nullopt;
   // The worksheet row as Excel numbers it (from 1), for Box14bNoFreeLine.
   std::optional<int32_t> row = std::nullopt;

@@ -35,17 +35,19 @@ namespace {
 // replaces the file at the path only when Finish commits it whole.
 class RowExport final : public RowConsumer {
  public:
-  RowExport(std::u16string_view outFilePath, uint64_t maxFileBytes)
-      : path_(outFilePath), maxFileBytes_(maxFileBytes) {}
+  RowExport(std::u16string_view outFilePath, uint64_t maxFileBytes,
+            std::span<const std::u16string_view> inputs)
+      : path_(outFilePath), maxFileBytes_(maxFileBytes), inputs_(inputs) {}
 
   // Creates the file now; false when it cannot be.
   bool Create() {
     if (!writer_ && !notCreated_) {
-      if (auto writer = PackedFileWriter::Create(path_)) {
+      if (auto writer = PackedFileWriter::Create(path_, inputs_)) {
         writer_.emplace(std::move(writer.value()));
         writer_->SetMaxBytes(maxFileBytes_);
       } else {
         notCreated_ = true;
+        createFailure_ = writer.error();
       }
     }
     return writer_.has_value();
@@ -69,9 +71,12 @@ class RowExport final : public RowConsumer {
   }
 
   bool notCreated() const { return notCreated_; }
+  ImportError NotCreated() const {
+    return ImportError{ImportErrorCode::OutputNotCreated, std::nullopt, createFailure_};
+  }
 
   ImportOutcome Finish() {
-    if (!Create()) return {{}, ImportError{ImportErrorCode::OutputNotCreated}};
+    if (!Create()) return {{}, NotCreated()};
     if (box14Full_ >= 0) {
       // Printed without its codes, the employee's W-2 would lack box 14b unseen.
       return {{}, ImportError{ImportErrorCode::Box14bNoFreeLine, std::nullopt, std::nullopt,
@@ -91,7 +96,9 @@ class RowExport final : public RowConsumer {
  private:
   std::u16string_view path_;
   uint64_t maxFileBytes_;
+  std::span<const std::u16string_view> inputs_;  // files the export reads, never replaced
   std::optional<PackedFileWriter> writer_;
+  std::optional<platform::WriteFailure> createFailure_;
   W2Record record_;  // each row's fields, in buffers kept from row to row
   int32_t blanks_ = 0;
   int next_ = 1;
@@ -105,8 +112,9 @@ class RowExport final : public RowConsumer {
 // then gives the same refusals in the same order as ever). The streaming writer is dropped,
 // uncommitted, before a whole read makes the file afresh.
 std::optional<ImportOutcome> StreamSheetToPackedFile(Workbook& book, int32_t sheetIndex,
-                                                     std::u16string_view outFilePath) {
-  RowExport rows(outFilePath, MaxPackedFileBytes);
+                                                     std::u16string_view outFilePath,
+                                                     std::span<const std::u16string_view> inputs) {
+  RowExport rows(outFilePath, MaxPackedFileBytes, inputs);
   const auto streamed = book.streamSheet(sheetIndex, rows);
   if (!streamed) return ImportOutcome{{}, streamed.error()};
   switch (streamed.value()) {
@@ -124,9 +132,10 @@ std::optional<ImportOutcome> StreamSheetToPackedFile(Workbook& book, int32_t she
 }  // namespace
 
 ImportOutcome ExportSheetToPackedFile(const Sheet& sheet, std::u16string_view outFilePath,
-                                      uint64_t maxFileBytes) {
-  RowExport rows(outFilePath, maxFileBytes);
-  if (!rows.Create()) return {{}, ImportError{ImportErrorCode::OutputNotCreated}};
+                                      uint64_t maxFileBytes,
+                                      std::span<const std::u16string_view> inputs) {
+  RowExport rows(outFilePath, maxFileBytes, inputs);
+  if (!rows.Create()) return {{}, rows.NotCreated()};
   // Row 0 holds the column headings. A blank row is counted and never ends the scan.
   const int rowExtent = sheet.lastRow();
   for (int row = 1; row < rowExtent && rows.Row(sheet, row); ++row) {
@@ -141,12 +150,14 @@ ImportOutcome ImportToPackedFile(const char16_t* workbookPath, int32_t sheetInde
   }
   auto book = OpenWorkbook(workbookPath);
   if (!book) return {{}, book.error()};
-  if (auto streamed = StreamSheetToPackedFile(book.value(), sheetIndex, outFilePath)) {
+  // The packed file must never take the workbook's place.
+  const std::u16string_view inputs[] = {workbookPath};
+  if (auto streamed = StreamSheetToPackedFile(book.value(), sheetIndex, outFilePath, inputs)) {
     return *streamed;
   }
   const auto sheet = book->sheet(sheetIndex);
   if (!sheet) return {{}, sheet.error()};
-  return ExportSheetToPackedFile(*sheet.value(), outFilePath);
+  return ExportSheetToPackedFile(*sheet.value(), outFilePath, MaxPackedFileBytes, inputs);
 }
 
 }  // namespace w2forms::import

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "import/import_error.h"
@@ -30,10 +31,11 @@ struct ImportOutcome {
 
 // Writes every non-blank row after the heading row of the sheet to a packed record file
 // that replaces the file at outFilePath only when it is whole; records that would make it
-// larger than maxFileBytes fail the import. What the sheet or an allocation throws passes
+// larger than maxFileBytes fail the import; a path that names one of inputs is refused. What the sheet or an allocation throws passes
 // on to the export's guard, and the new file is removed as it leaves.
 ImportOutcome ExportSheetToPackedFile(const Sheet& sheet, std::u16string_view outFilePath,
-                                      uint64_t maxFileBytes = MaxPackedFileBytes);
+                                      uint64_t maxFileBytes = MaxPackedFileBytes,
+                                      std::span<const std::u16string_view> inputs = {});
 
 // W2ExcelImportToPackedFile's steps: checks the output path, opens the workbook and the
 // worksheet, and exports it. The book is released on every path, the exceptional one

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "formats/sheet/row_runs.h"
 #include "formats/signatures.h"
 #include "import/row_assembler.h"
 #include "platform/files.h"
@@ -79,11 +80,16 @@ formats::Result<const Sheet*, ImportError> Workbook::sheet(int index) {
   if (slot) return static_cast<const Sheet*>(slot.get());
   const auto i = static_cast<size_t>(index);
   if (auto* xls = std::get_if<biff::XlsWorkbook>(&reader_)) {
-    auto cells = xls->ReadSheet(i);
-    if (!cells) {
-      return Fail(ImportError{ImportErrorCode::SheetNotOpened, biff::WorkbookErrorSentence(cells.error())});
+    // A BIFF sheet has no row elements: a row stored twice shows as its cells in two runs.
+    formats::CellTableSink table(xls->sharedStringCount());
+    formats::RowRuns runs(table);
+    if (auto error = xls->StreamSheet(i, runs)) {
+      return Fail(ImportError{ImportErrorCode::SheetNotOpened,
+                              runs.rowTwice() ? biff::RowStoredTwiceSentence(*runs.rowTwice())
+                                              : std::string(biff::WorkbookErrorSentence(*error))});
     }
-    slot = std::make_unique<TableSheet>(xls->sheets()[i].name, std::move(cells.value()));
+    table.cells.Finish();
+    slot = std::make_unique<TableSheet>(xls->sheets()[i].name, std::move(table.cells));
   } else {
     auto& xlsx = std::get<std::unique_ptr<ooxml::XlsxReader>>(reader_);
     auto cells = xlsx->ReadSheet(i);
@@ -102,7 +108,11 @@ formats::Result<StreamOutcome, ImportError> Workbook::streamSheet(int index,
   RowAssembler rows(consumer);
   std::optional<std::string> failure;
   if (auto* xls = std::get_if<biff::XlsWorkbook>(&reader_)) {
-    if (auto error = xls->StreamSheet(i, rows)) failure = biff::WorkbookErrorSentence(*error);
+    formats::RowRuns runs(rows);
+    if (auto error = xls->StreamSheet(i, runs)) {
+      failure = runs.rowTwice() ? biff::RowStoredTwiceSentence(*runs.rowTwice())
+                                : std::string(biff::WorkbookErrorSentence(*error));
+    }
   } else {
     auto& xlsx = std::get<std::unique_ptr<ooxml::XlsxReader>>(reader_);
     if (auto error = xlsx->StreamSheet(i, rows)) failure = formats::package::PackageErrorMessage(*error);

@@ -100,6 +100,23 @@ constexpr uint64_t HaruSlackBytes = 1 << 20;
 // Takes the whole amount at once and gives it back: what a single block of it could have,
 // the load's many smaller allocations can then have too. Throws std::bad_alloc when the
 // memory is not there, which ends the generation as running out of memory.
+// libHaru (2.3 and 2.4) keeps a 1-bit image's CCITT parameters in filterParams and hands them
+// to the image's dictionary, which frees them, only when the image is written: a document
+// freed without its save (a background or the disk failed) leaked them, some 900 bytes an
+// image. So they go into the dictionary now, as the write would put them, and the write,
+// finding no filterParams, adds nothing further: the PDF is the same, and HPDF_Free frees
+// them on every path.
+void HandParametersToTheImage(HPDF_Image image) {
+  if (image == nullptr || image->filterParams == nullptr) return;
+  HPDF_Array params = HPDF_Array_New(image->mmgr);
+  // Short of memory the parameters stay where libHaru left them (and leak as before); the
+  // error handler has the failure, so the document is never saved.
+  if (params == nullptr || HPDF_Dict_Add(image, "DecodeParms", params) != HPDF_OK) return;
+  HPDF_Dict filterParams = image->filterParams;
+  image->filterParams = nullptr;
+  HPDF_Array_Add(params, filterParams);  // which frees them itself if it fails
+}
+
 bool HaveMemoryFor(uint64_t bytes) {
   if (bytes > SIZE_MAX) return false;
   std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[static_cast<size_t>(bytes)]);
@@ -220,7 +237,11 @@ HPDF_Image RebuildImage(HPDF_Doc document, const EncodedImage& encoded) {
   if (AddEntries(image, encoded.entries) != HPDF_OK) return nullptr;
   if (encoded.hasParams) {
     image->filterParams = HPDF_Dict_New(document->mmgr);
-    if (image->filterParams == nullptr || AddEntries(image->filterParams, encoded.params) != HPDF_OK) {
+    if (image->filterParams == nullptr) return nullptr;
+    if (AddEntries(image->filterParams, encoded.params) != HPDF_OK) {
+      // The image's own dictionary never frees its filter parameters.
+      HPDF_Dict_Free(image->filterParams);
+      image->filterParams = nullptr;
       return nullptr;
     }
   }
@@ -335,15 +356,23 @@ std::vector<uint8_t> ThresholdToRaster(const platform::BitmapPixels& bitmap) {
 }
 
 HPDF_Image LoadBackgroundImage(HPDF_Doc document, std::u16string_view path) {
+  HPDF_Image image = nullptr;
   const std::optional<platform::FileStamp> stamp = platform::StampFile(path);
-  if (!stamp) return EncodeBackground(document, path);  // no file: the load reports it
-  std::shared_ptr<const EncodedImage> encoded = Backgrounds().Find(path, *stamp);
-  if (!encoded) encoded = EncodeOnce(path, *stamp);
-  if (!encoded) return EncodeBackground(document, path);
-  // The encoded stream is held twice while it is copied; like the encoding, the copy must
-  // not meet a failed allocation halfway.
-  EnsureMemoryFor(encoded->bytes.size() + HaruSlackBytes);
-  return RebuildImage(document, *encoded);
+  std::shared_ptr<const EncodedImage> encoded;
+  if (stamp) {
+    encoded = Backgrounds().Find(path, *stamp);
+    if (!encoded) encoded = EncodeOnce(path, *stamp);
+  }
+  if (encoded) {
+    // The encoded stream is held twice while it is copied; like the encoding, the copy must
+    // not meet a failed allocation halfway.
+    EnsureMemoryFor(encoded->bytes.size() + HaruSlackBytes);
+    image = RebuildImage(document, *encoded);
+  } else {
+    image = EncodeBackground(document, path);  // no file, or none kept: the load reports it
+  }
+  HandParametersToTheImage(image);
+  return image;
 }
 
 void ForgetEncodedBackgrounds() { Backgrounds().Clear(); }

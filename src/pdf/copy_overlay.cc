@@ -23,6 +23,36 @@ constexpr double LinePitchFactor = 1.1;
 constexpr double MarkHalfWidth = 3.24;    // points
 constexpr double MarkHalfHeight = 2.016;  // points
 
+// The copy origin lies this far below the top of the copy's artwork (0.10 in on the lowest
+// copy of the page; the smaller figure counts a line more only where one may just fit).
+constexpr double OriginBelowArtworkTop = 0.09;
+
+// How many lines of a value the cell's box has room for: the lines whose tops stand inside
+// it, at least one. An amount, right-aligned against its box, is one line whatever it holds.
+int LinesShown(const TextCell& cell) {
+  if (cell.primitive == layout::Primitive::Right) return 1;
+  const double pitch = LinePitchFactor * cell.size / PointsPerInch;
+  const double room = cell.box->bottom - (cell.y + OriginBelowArtworkTop);
+  return room <= pitch ? 1 : static_cast<int>((room + pitch - 1e-9) / pitch);
+}
+
+// The value cut after the last line its cell shows. The lines below would only print over
+// the boxes beneath, and a value of thousands of lines would cost as many text objects on
+// each of the four copies. A Fit cell trims its value first, as its primitive does, so that
+// leading blank lines do not take the room of the text.
+std::u16string ShownLines(const TextCell& cell, std::u16string_view text) {
+  if (cell.primitive == layout::Primitive::Line) return std::u16string(text);  // one line already
+  std::u16string shown = cell.primitive == layout::Primitive::Fit ? TrimWhitespace(text) : std::u16string(text);
+  size_t at = 0;
+  for (int line = LinesShown(cell); line > 0; --line) {
+    at = shown.find(u'\n', at);
+    if (at == std::u16string::npos) return shown;
+    ++at;
+  }
+  shown.resize(at - 1);
+  return shown;
+}
+
 // The page, font and origin of one copy, and the record drawn on it.
 struct Copy {
   HPDF_Page page;
@@ -32,7 +62,8 @@ struct Copy {
 
   // A value in its cell, drawn by the cell's primitive; line counts the lines of a value of
   // several, which stand 1.1 x the cell's size apart.
-  void Draw(const TextCell& cell, std::u16string_view text, int line = 0) const {
+  void Draw(const TextCell& cell, std::u16string_view value, int line = 0) const {
+    const std::u16string text = ShownLines(cell, value);
     const double x = x0 + cell.x;
     const double y = y0 + cell.y + line * LinePitchFactor * cell.size / PointsPerInch;
     switch (cell.primitive) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include <hpdf.h>
@@ -19,6 +20,8 @@ struct SaveOutcome {
 // libHaru writes the document into a new file beside path that replaces the file there
 // only when all of it was written, flushed and closed; on any failure the file at path is
 // left as it was and nothing else is left behind.
-SaveOutcome SaveDocument(HPDF_Doc document, std::u16string_view path);
+// A path that names one of inputs (the files the document was made from) is refused.
+SaveOutcome SaveDocument(HPDF_Doc document, std::u16string_view path,
+                         std::span<const std::u16string_view> inputs = {});
 
 }  // namespace w2forms::pdf

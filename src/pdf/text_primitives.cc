@@ -162,7 +162,9 @@ void DrawLines(HPDF_Page page, HPDF_Font font, double size, double x, double y,
   const double left = PointsPerInch * x;
   const double pitch = size * LinePitchFactor;
   size_t start = 0;
-  for (int i = 0; start < bytes.size(); ++i) {
+  // A line whose glyphs all lie below the page's bottom edge shows nothing, and a value of
+  // thousands of lines would cost a text object for each.
+  for (int i = 0; start < bytes.size() && top - i * pitch > -size; ++i) {
     size_t end = bytes.find('\n', start);
     if (end == std::string_view::npos) end = bytes.size();
     // libHaru takes a NUL-terminated line; a short one is terminated in place on the stack

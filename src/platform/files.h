@@ -99,6 +99,10 @@ enum class SystemReason {
   IsAFolder,      // the path names a folder, which a file cannot replace
   NotAFile,       // the path names a device, a FIFO or a socket, which is never replaced
   InputOutput,    // the disk reported an input/output error
+  LinkNotTrusted,  // a link another user made in a shared folder such as /tmp: not followed
+  LinkDangling,    // a link to nothing, which is not replaced
+  LinkLoops,       // a chain of links that never ends
+  IsAnInput,       // the path names a file the same call reads
   Other,          // anything else: systemCode holds the system's own number
 };
 
@@ -115,9 +119,14 @@ struct WriteFailure {
 // abandoned or interrupted write never leaves a partial file behind. The new file lives in
 // the target's folder, because only a move within one file system is atomic (rename on
 // POSIX, MoveFileExW with MOVEFILE_REPLACE_EXISTING on Windows).
+//
+// A link at the path is followed only where the kernel's protected-symlinks rule would follow
+// it, and one that leads to no file is refused. A path that names one of inputs (the same
+// file, however spelt) is refused too: the call would destroy what it reads.
 class ReplacementFile {
  public:
-  static formats::Result<ReplacementFile, WriteFailure> Create(std::u16string_view path);
+  static formats::Result<ReplacementFile, WriteFailure> Create(
+      std::u16string_view path, std::span<const std::u16string_view> inputs = {});
   ReplacementFile(ReplacementFile&& other) noexcept;
   ReplacementFile& operator=(ReplacementFile&&) = delete;
   ~ReplacementFile();

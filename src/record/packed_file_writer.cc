@@ -7,8 +7,8 @@
 namespace w2forms {
 
 formats::Result<PackedFileWriter, platform::WriteFailure> PackedFileWriter::Create(
-    std::u16string_view path) {
-  auto file = platform::ReplacementFile::Create(path);
+    std::u16string_view path, std::span<const std::u16string_view> inputs) {
+  auto file = platform::ReplacementFile::Create(path, inputs);
   if (!file) return formats::Fail(file.error());
   return PackedFileWriter(std::move(file.value()));
 }

@@ -28,7 +28,9 @@ enum class PackedAdd { Added, WriteFailed, TooLarge };
 class PackedFileWriter {
  public:
   // The new file, or why it could not be created (an unpaired surrogate names no file).
-  static formats::Result<PackedFileWriter, platform::WriteFailure> Create(std::u16string_view path);
+  // The file is refused when it is one of inputs (see ReplacementFile).
+  static formats::Result<PackedFileWriter, platform::WriteFailure> Create(
+      std::u16string_view path, std::span<const std::u16string_view> inputs = {});
 
   // Appends one record of 60 fields, unless the file would pass maxBytes; nothing more is
   // written after a failure.

@@ -169,7 +169,8 @@ TEST_P(WorkbookTest, ADeviceIsNeverReplacedByThePackedFile) {
   ASSERT_EQ(Import(0), 1);
   msg = Message();
   EXPECT_EQ(Import(0, u"/dev/full"), 0);
-  EXPECT_EQ(msg.text(), "The temporary Excel import file could not be created.");
+  EXPECT_EQ(msg.text(),
+            "The temporary Excel import file could not be created. The path names a device, not a file.");
   EXPECT_EQ(records, 0);
   EXPECT_EQ(blanks, 0);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
@@ -177,7 +178,7 @@ TEST_P(WorkbookTest, ADeviceIsNeverReplacedByThePackedFile) {
 
 TEST_P(WorkbookTest, OutputFileThatCannotBeCreated) {
   EXPECT_EQ(Import(0, HostPath(dir / "no such folder" / "import.w2p")), 0);
-  EXPECT_EQ(msg.text(), "The temporary Excel import file could not be created.");
+  EXPECT_EQ(msg.text(), "The temporary Excel import file could not be created. The folder does not exist.");
   EXPECT_EQ(records, 0);
   EXPECT_EQ(blanks, 0);
 }

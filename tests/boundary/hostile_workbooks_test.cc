@@ -96,6 +96,10 @@ TEST_F(HostileWorkbooks, BombsAreRefusedWithTheirSentenceAndLeaveNoFile) {
       {"a cell past the last column",
        MinimalWorkbook(R"(<row r="2"><c r="XFE2"><v>1</v></c></row>)"),
        std::string(CouldNotOpen) + Damaged},
+      // A 900 MB attribute deflates to under a megabyte; expat would hold it whole.
+      {"an attribute of 8 MB",
+       MinimalWorkbook(R"(<row r="2" spans=")" + std::string(8 << 20, '1') + R"("><c r="A2"><v>1</v></c></row>)"),
+       std::string(CouldNotOpen) + Damaged},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,6 +114,47 @@ TEST_F(HostileWorkbooks, BombsAreRefusedWithTheirSentenceAndLeaveNoFile) {
   const Import fits = Run(MinimalWorkbook(SharedStringRows(34), "<si><t>" + longest + "</t></si>"));
   EXPECT_EQ(fits.result, 1) << fits.message;
   EXPECT_EQ(fits.records, 34);
+}
+
+// A row stored twice (a second row 2 with another employee's SSN and name) would mix two
+// employees whichever way it was read; the import refuses it, naming the row, and leaves
+// the old file.
+TEST_F(HostileWorkbooks, ARowStoredTwiceIsRefusedByItsNumber) {
+  const std::string alpha =
+      R"(<row r="2"><c r="B2" t="inlineStr"><is><t>123-45-6789</t></is></c>)"
+      R"(<c r="K2" t="inlineStr"><is><t>Alpha</t></is></c><c r="T2"><v>50000</v></c></row>)";
+  const std::string beta =
+      R"(<row r="2"><c r="B2" t="inlineStr"><is><t>987-65-4321</t></is></c>)"
+      R"(<c r="K2" t="inlineStr"><is><t>Beta</t></is></c></row>)";
+  const std::string other = R"(<row r="3"><c r="K3" t="inlineStr"><is><t>Gamma</t></is></c></row>)";
+  const std::string heading = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Void</t></is></c></row>)";
+  for (const auto& [name, rows] : {std::pair<const char*, std::string>{"one after the other", alpha + beta},
+                                   {"another row between", alpha + other + beta},
+                                   {"out of order", other + alpha + beta}}) {
+    SCOPED_TRACE(name);
+    w2test::WriteFile(dir_ / "import.w2p", "old");
+    const Import r = Run(MinimalWorkbook(heading + rows));
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.message, std::string(CouldNotOpen) +
+                             "The workbook is damaged: its part xl/worksheets/sheet1.xml stores row 2 "
+                             "twice, so the employee of that row is unclear.");
+    EXPECT_TRUE(w2test::ReadFile(dir_ / "import.w2p") == "old");
+  }
+}
+
+// The name comes from the workbook's list of sheets, so a sheet whose cells cannot be read
+// still has it, as the count lists it; only its import fails.
+TEST_F(HostileWorkbooks, ASheetWithADamagedCellHasItsName) {
+  const Parts parts = MinimalWorkbook(R"(<row r="2"><c r="XFE2"><v>1</v></c></row>)");
+  ASSERT_EQ(SheetCount(parts), 1);
+  const std::u16string book = U16((dir_ / "book.xlsx").string());
+  w2_char16 name[64] = {0}, msg[400] = {0};
+  EXPECT_EQ(W2ExcelSheetName(book.c_str(), 0, name, 64, msg, 400), 1) << w2test::Utf8(msg);
+  EXPECT_EQ(w2test::Utf8(name), "Sheet1");
+  EXPECT_EQ(W2ExcelSheetName(book.c_str(), 1, name, 64, msg, 400), 0);
+  EXPECT_EQ(w2test::Utf8(msg), "The selected worksheet does not exist.");
+  EXPECT_EQ(W2ExcelSheetName(book.c_str(), -1, name, 64, msg, 400), 0);
+  EXPECT_EQ(Run(parts).message, std::string(CouldNotOpen) + Damaged);
 }
 
 // minizip's writer puts 0xFFFF in the entry count of the end record for 65,535 entries and

@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+#if defined(__has_include)
+#if __has_include(<sanitizer/lsan_interface.h>) && (defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_LEAK__))
+#include <sanitizer/lsan_interface.h>
+#define W2TEST_LEAK_CHECK 1
+#endif
+#endif
+
 #include "support/file_faults.h"
 #include "support/test_support.h"
 #include "w2forms.h"
@@ -134,7 +141,7 @@ TEST_F(OutputReplace, ASaveThatCannotStartSaysWhy) {
 
   int32_t records;
   EXPECT_EQ(Import(0, out_ / "no-such-folder" / "import.w2p", records, message), 0);
-  EXPECT_EQ(message, "The temporary Excel import file could not be created.");
+  EXPECT_EQ(message, "The temporary Excel import file could not be created. The folder does not exist.");
   EXPECT_EQ(Names(out_.path()), (std::vector<std::string>{"a-folder", "import.w2p", "w2.pdf"}));
 }
 
@@ -154,6 +161,49 @@ TEST_F(OutputReplace, SuccessReplacesTheOldFileWhole) {
   EXPECT_EQ(records, 0);
   EXPECT_EQ(w2test::ReadFile(out_ / "import.w2p"), "");
   EXPECT_EQ(Names(out_.path()), (std::vector<std::string>{"import.w2p", "w2.pdf"}));
+}
+
+// A save that fails frees all the document held: 3,000 of them, each with its three
+// backgrounds loaded and its pages drawn, leave nothing for LeakSanitizer to find (checked
+// here, and again when the program ends; tests/lsan.supp suppresses nothing).
+TEST_F(OutputReplace, ThreeThousandFailedSavesLeakNothing) {
+  const std::u16string out = U16((out_ / "no-such-folder" / "w2.pdf").string());
+  const std::u16string assets = U16(assets_.path().string());
+  const std::u16string records = Records(1);
+  for (int i = 0; i < 3000; ++i) {
+    w2_char16 msg[200];
+    ASSERT_EQ(W2CreatePdf(out.c_str(), assets.c_str(), records.c_str(), 0, msg, 200), W2_PDF_SAVE_FAILED);
+  }
+#if W2TEST_LEAK_CHECK
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
+}
+
+// What a call reads is never what it writes: the PDF over one of its backgrounds, or the
+// packed file over its workbook, would destroy its own input halfway.
+TEST_F(OutputReplace, AnOutputThatIsTheCallsOwnInputIsRefused) {
+  const fs::path book = out_ / "book.xlsx";
+  fs::copy_file(w2test::TestData("import/w2_import.xlsx"), book);
+  const std::string bookBytes = w2test::ReadFile(book);
+  const std::u16string bookPath = U16(book.string()), sameBook = U16((out_ / "." / "book.xlsx").string());
+  w2_char16 msg[400] = {0};
+  int32_t records = -1, blanks = -1;
+  EXPECT_EQ(W2ExcelImportToPackedFile(bookPath.c_str(), 0, sameBook.c_str(), &records, &blanks, msg, 400), 0);
+  EXPECT_EQ(w2test::Utf8(msg),
+            "The temporary Excel import file could not be created. The path names a file that this "
+            "call reads, which would be lost.");
+  EXPECT_EQ(w2test::ReadFile(book), bookBytes);
+
+  const fs::path background = assets_ / "W2-Copy2.bmp";
+  const std::string bitmap = w2test::ReadFile(background);
+  std::string message;
+  EXPECT_EQ(Pdf(background, message), W2_PDF_SAVE_FAILED);
+  EXPECT_EQ(message,
+            "LibHaru could not save the PDF (status 0x1017). The path names a file that this call "
+            "reads, which would be lost.");
+  EXPECT_EQ(w2test::ReadFile(background), bitmap);
+  EXPECT_EQ(Names(out_.path()), (std::vector<std::string>{"book.xlsx", "import.w2p", "w2.pdf"}));
+  EXPECT_EQ(Names(assets_.path()), (std::vector<std::string>{"W2-Copy2.bmp", "W2-CopyB.bmp", "W2-CopyC.bmp"}));
 }
 
 }  // namespace

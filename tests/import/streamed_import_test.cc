@@ -71,10 +71,10 @@ TEST(StreamedImport, EverySheetImportsAsTheWholeSheetDoes) {
       {"rows and cells without their numbers", std::string(Heading) +
            R"(<row><c><v>1</v></c><c t="b"><v>0</v></c></row><row><c t="s"><v>0</v></c></row>)",
        "<si><t>shared</t></si>", true},
-      {"a later cell at the same place wins, columns in any order, a row in two parts",
+      {"a later cell at the same place wins, columns in any order",
        std::string(Heading) +
-           R"(<row r="2"><c r="U2"><v>2</v></c><c r="T2"><v>1</v></c><c r="T2"><v>3</v></c></row>)"
-           R"(<row r="2"><c r="K2" t="inlineStr"><is><t>Ann</t></is></c></row>)",
+           R"(<row r="2"><c r="U2"><v>2</v></c><c r="T2"><v>1</v></c><c r="T2"><v>3</v></c>)"
+           R"(<c r="K2" t="inlineStr"><is><t>Ann</t></is></c></row>)",
        "", true},
       {"a cell in a later row than its row element", std::string(Heading) +
            R"(<row r="2"><c r="A4"><v>1</v></c></row><row r="6"><c r="A6"><v>2</v></c></row>)",

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/biff/biff_builders.h"
 #include "import/corpus_book.h"
+#include "import/packed_file_export.h"
 #include "support/test_support.h"
 
 namespace w2forms::import {
@@ -238,6 +240,48 @@ TEST(XlsWorkbook, FilesThatCannotBeReadSayWhy) {
   }
   const char16_t lone[] = {u'a', 0xD800, u'.', u'x', u'l', u's', 0};  // no UTF-8 name
   EXPECT_EQ(OpenFailure(lone), "The file could not be opened.");
+}
+
+// A BIFF sheet stores cells, not rows: the cells of row 2 given again after those of another
+// row are that row stored twice, which would mix two employees. The streamed and the whole
+// read refuse it alike, naming the row; cells of one row together, in any column order, and
+// rows out of order are read as ever.
+TEST(XlsWorkbook, ARowStoredInTwoPlacesIsRefusedByItsNumber) {
+  namespace b = w2test::biff;
+  const struct {
+    const char* name;
+    std::vector<b::Rec> cells;
+    const char* reason;  // the reader's, after "The selected worksheet could not be opened."; none: imported
+  } cases[] = {
+      {"row 2 again after row 3",
+       {b::NumberRec(0, 0, 1), b::NumberRec(1, 1, 1), b::NumberRec(1, 19, 5), b::NumberRec(2, 1, 2),
+        b::NumberRec(1, 1, 3)},
+       "The workbook is damaged: a worksheet stores row 2 twice, so the employee of that row is unclear."},
+      {"row 2 again after rows out of order",
+       {b::NumberRec(0, 0, 1), b::NumberRec(3, 1, 1), b::NumberRec(1, 1, 1), b::NumberRec(2, 1, 2),
+        b::NumberRec(1, 1, 3)},
+       "The workbook is damaged: a worksheet stores row 2 twice, so the employee of that row is unclear."},
+      {"rows out of order, each together", {b::NumberRec(0, 0, 1), b::NumberRec(2, 1, 2), b::NumberRec(1, 19, 5),
+        b::NumberRec(1, 1, 1)}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w2test::TempDir dir;
+    const b::Bytes file = b::XlsFile(b::WorkbookStream({}, {{u"Sheet1", c.cells}}));
+    w2test::WriteFile(dir / "book.xls", std::string(file.begin(), file.end()));
+    w2test::WriteFile(dir / "out.w2p", "old");
+    const std::u16string book = U16((dir / "book.xls").string()), out = U16((dir / "out.w2p").string());
+    const ImportOutcome outcome = ImportToPackedFile(book.c_str(), 0, out.c_str());
+    if (!c.reason) {
+      EXPECT_FALSE(outcome.error);
+      EXPECT_EQ(outcome.counts.records, 2);
+      continue;
+    }
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, ImportErrorCode::SheetNotOpened);
+    EXPECT_EQ(outcome.error->readerReason, c.reason);
+    EXPECT_EQ(w2test::ReadFile(dir / "out.w2p"), "old");
+  }
 }
 
 }  // namespace

@@ -135,6 +135,37 @@ TEST(DrawCopyOverlay, EveryFieldInItsCellOnEachCopy) {
   }
 }
 
+// A value of thousands of lines draws only the lines its box has room for, and an amount
+// only its first: none falls below the copy, and the copy costs a few runs a cell, not
+// thousands.
+TEST(DrawCopyOverlay, AValueDrawsNoMoreLinesThanItsBoxShows) {
+  std::u16string lines = u"7";
+  for (int i = 0; i < 2000; ++i) lines += u"\n7";
+  W2Record record;
+  for (int i = 0; i < W2FieldCount; ++i) record[i] = lines;
+  HaruDocument d(1);
+  DrawCopyOverlay(d.doc(), d.page(), record, CopySlots[0].x0, CopySlots[0].y0, false);
+  const auto runs = d.Saved().textRuns(0);
+  EXPECT_LE(runs.size(), 3 * std::size(layout::TextCells));
+  const double copyBottom = 14 * 72 - (CopySlots[0].y0 - 0.09 + 3.4) * 72;
+  for (const TextRun& run : runs) EXPECT_GT(run.y, copyBottom) << run.bytes;
+  // An amount is its first line alone.
+  const TextCell* amounts[] = {
+      &cell::Box1Wages, &cell::Box2FederalTax, &cell::Box3SocialSecurityWages, &cell::Box4SocialSecurityTax,
+      &cell::Box5MedicareWages, &cell::Box6MedicareTax, &cell::Box7SocialSecurityTips, &cell::Box8AllocatedTips,
+      &cell::Box10DependentCare, &cell::Box11Amount1, &cell::Box11Amount2, &cell::Box12aAmount,
+      &cell::Box12bAmount, &cell::Box12cAmount, &cell::Box12dAmount, &cell::State1Wages,
+      &cell::State1IncomeTax, &cell::Local1Wages, &cell::Local1IncomeTax, &cell::State2Wages,
+      &cell::State2IncomeTax, &cell::Local2Wages, &cell::Local2IncomeTax};
+  W2Record onlyAmounts;
+  for (const TextCell* c : amounts) onlyAmounts[c->field] = lines;
+  HaruDocument a(1);
+  DrawCopyOverlay(a.doc(), a.page(), onlyAmounts, CopySlots[0].x0, CopySlots[0].y0, false);
+  const auto amountRuns = a.Saved().textRuns(0);
+  EXPECT_EQ(amountRuns.size(), std::size(amounts));
+  for (const TextRun& run : amountRuns) EXPECT_EQ(run.bytes, "7");
+}
+
 // The 14b line leaves 14a, whose later lines close up, and prints without its prefix in 14b.
 TEST(DrawCopyOverlay, A14bLinePrintsIn14bAndNotIn14aOnAllFourCopies) {
   const struct {

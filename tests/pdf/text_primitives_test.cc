@@ -55,6 +55,20 @@ TEST(DrawTextAt, TopOfFirstLineIsTheAnchor) {
   }
 }
 
+// Legal paper is 1008 points high. At 10 pt from the top, the first baseline stands at 998 pt
+// and line i's at 998 - 11 i; a line whose glyphs (10 pt above the baseline) all lie below
+// the page's bottom edge shows nothing, so lines 0 to 91 are drawn (998 - 11 x 91 = -3 > -10)
+// and none after them.
+TEST(DrawTextAt, LinesBelowThePageAreNotDrawn) {
+  std::u16string text = u"1";
+  for (int i = 0; i < 5000; ++i) text += u"\n1";
+  HaruDocument d;
+  DrawTextAt(d.page(), d.font("Times-Bold"), 10, 0, 0, text);
+  const auto runs = d.Saved().textRuns(0);
+  EXPECT_EQ(runs.size(), 92u);
+  for (const auto& run : runs) EXPECT_GT(run.y, -10);
+}
+
 TEST(DrawTextAt, LineFeedsSplitLinesOnePitchApart) {
   const struct {
     const char16_t* text;

@@ -70,3 +70,133 @@ TEST(ReplacementFile, KeepsThePermissionsOfTheFileItReplaces) {
 }
 
 }  // namespace
+
+namespace links {
+
+using w2forms::platform::ReplacementFile;
+using w2forms::platform::SystemReason;
+
+// The uid of a user other than the one running the tests, for links planted by someone else.
+constexpr uid_t OtherUser = 65534;  // nobody
+
+std::optional<SystemReason> ReplaceThrough(const std::filesystem::path& path) {
+  auto file = ReplacementFile::Create(w2test::U16(path.string()));
+  if (!file) return file.error().reason;
+  EXPECT_TRUE(file->Write("new", 3));
+  EXPECT_EQ(file->Commit(), std::nullopt);
+  return std::nullopt;
+}
+
+// Another user's link in a shared folder such as /tmp is not followed, as the kernel's
+// fs.protected_symlinks would have it even where that is switched off; the caller's own, or
+// the folder owner's, is.
+TEST(ReplacementFile, FollowsALinkInASharedFolderOnlyWhereTheKernelRuleWould) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give a link and a folder to another user";
+  const struct {
+    const char* name;
+    mode_t folderMode;
+    uid_t folderOwner, linkOwner;
+    bool followed;
+  } cases[] = {
+      {"another user's link in a sticky shared folder", 01777, 0, OtherUser, false},
+      {"the caller's own link there", 01777, 0, 0, true},
+      {"the folder owner's link there", 01777, OtherUser, OtherUser, true},
+      {"another user's link in a folder that is not sticky", 0777, 0, OtherUser, true},
+      {"another user's link in a sticky folder others cannot write", 01755, 0, OtherUser, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w2test::TempDir dir;
+    const std::filesystem::path shared = dir / "shared", victim = dir / "victim";
+    w2test::WriteFile(victim, "root's own");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(chown(shared.c_str(), c.folderOwner, 0), 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.folderMode), 0);
+    const std::filesystem::path link = shared / "w2.pdf";
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, 0), 0);
+    const auto refused = ReplaceThrough(link);
+    EXPECT_EQ(refused, c.followed ? std::nullopt : std::optional(SystemReason::LinkNotTrusted));
+    EXPECT_EQ(w2test::ReadFile(victim), c.followed ? "new" : "root's own");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+  }
+}
+
+TEST(ReplacementFile, RefusesALinkThatLeadsNowhereOrInALoop) {
+  w2test::TempDir dir;
+  ASSERT_EQ(symlink("missing.pdf", (dir / "dangling.pdf").c_str()), 0);
+  ASSERT_EQ(symlink("loop-b.pdf", (dir / "loop-a.pdf").c_str()), 0);
+  ASSERT_EQ(symlink("loop-a.pdf", (dir / "loop-b.pdf").c_str()), 0);
+  ASSERT_EQ(symlink("no-folder/w2.pdf", (dir / "no-folder.pdf").c_str()), 0);
+  EXPECT_EQ(ReplaceThrough(dir / "dangling.pdf"), SystemReason::LinkDangling);
+  EXPECT_EQ(ReplaceThrough(dir / "no-folder.pdf"), SystemReason::LinkDangling);
+  EXPECT_EQ(ReplaceThrough(dir / "loop-a.pdf"), SystemReason::LinkLoops);
+  // The links stay as they were, and nothing else was made.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing.pdf"));
+}
+
+TEST(ReplacementFile, IsReadableByItsOwnerOnlyUntilItReplacesTheTarget) {
+  const struct {
+    const char* name;
+    bool existing;
+    mode_t mode;  // of the old target, or the umask for a new one
+    mode_t final;
+  } cases[] = {
+      {"replacing a file anyone may read", true, 0644, 0644},
+      {"replacing a private file", true, 0600, 0600},
+      {"a new file under umask 022", false, 022, 0644},
+      {"a new file under umask 077", false, 077, 0600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w2test::TempDir dir;
+    const std::filesystem::path target = dir / "w2.pdf";
+    mode_t mask = umask(022);
+    if (c.existing) {
+      w2test::WriteFile(target, "old");
+      ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+    } else {
+      umask(c.mode);
+    }
+    auto file = ReplacementFile::Create(w2test::U16(target.string()));
+    umask(mask);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->Write("new", 3));
+    // While it is written, the new file (the only one besides the target) is the owner's.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      if (e.path() == target) continue;
+      struct stat st {};
+      ASSERT_EQ(stat(e.path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0600u) << e.path();
+    }
+    EXPECT_EQ(file->Commit(), std::nullopt);
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.final);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  }
+}
+
+TEST(ReplacementFile, RefusesToReplaceOneOfTheCallsInputs) {
+  w2test::TempDir dir;
+  const std::filesystem::path input = dir / "book.xlsx";
+  w2test::WriteFile(input, "the workbook");
+  ASSERT_EQ(link(input.c_str(), (dir / "hard-link.xlsx").c_str()), 0);
+  ASSERT_EQ(symlink("book.xlsx", (dir / "soft-link.xlsx").c_str()), 0);
+  const std::u16string in = w2test::U16((dir / "." / "book.xlsx").string());
+  const std::u16string_view inputs[] = {u"/nonexistent/other", in};
+  for (const char* name : {"book.xlsx", "hard-link.xlsx", "soft-link.xlsx"}) {
+    SCOPED_TRACE(name);
+    auto file = ReplacementFile::Create(w2test::U16((dir / name).string()), inputs);
+    ASSERT_FALSE(file);
+    EXPECT_EQ(file.error().reason, SystemReason::IsAnInput);
+  }
+  EXPECT_EQ(w2test::ReadFile(input), "the workbook");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+  EXPECT_TRUE(ReplacementFile::Create(w2test::U16((dir / "other.w2p").string()), inputs));
+}
+
+}  // namespace links

@@ -2,6 +2,8 @@
 // buffer, worksheets, the import and the PDF, called through the DLL's plain export names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "import/employees_records.h"
@@ -145,7 +147,7 @@ TEST_P(WorkbookTest, ImportWritesEveryRecordByteForByte) {
 
 TEST_P(WorkbookTest, ImportFailures) {
   EXPECT_EQ(Import(0, (dir / L"no such folder" / L"import.w2p").wstring()), 0);
-  EXPECT_EQ(msg.text(), L"The temporary Excel import file could not be created.");
+  EXPECT_EQ(msg.text(), L"The temporary Excel import file could not be created. The folder does not exist.");
   EXPECT_EQ(records, 0);
   EXPECT_EQ(blanks, 0);
   EXPECT_EQ(Import(1, out), 0);
@@ -162,6 +164,23 @@ TEST_P(WorkbookTest, ImportFailures) {
   EXPECT_EQ(text.substr(0, 35), L"Excel could not open the workbook. ");
   EXPECT_GT(text.size(), 35u);
   EXPECT_EQ(text.back(), L'.');
+}
+
+// The workbook named as the output, however spelt (another case, the other slash, a "."
+// between), is the same file by its volume and file index, and is refused.
+TEST_P(WorkbookTest, TheWorkbookItselfIsNeverTheOutput) {
+  const std::string ext = GetParam();
+  const std::wstring copy = (dir / (L"Book" + std::wstring(ext.begin(), ext.end()))).wstring();
+  w2test::WriteFile(copy, w2test::ReadFile(book));
+  const std::string bytes = w2test::ReadFile(copy);
+  std::wstring respelt = (dir / L"." / (L"BOOK" + std::wstring(ext.begin(), ext.end()))).wstring();
+  std::replace(respelt.begin(), respelt.end(), L'\\', L'/');
+  book = copy;
+  EXPECT_EQ(Import(0, respelt), 0);
+  EXPECT_EQ(msg.text(),
+            L"The temporary Excel import file could not be created. The path names a file that this "
+            L"call reads, which would be lost.");
+  EXPECT_EQ(w2test::ReadFile(copy), bytes);
 }
 
 TEST(SpreadsheetExports, PathsRefusedBeforeLoading) {

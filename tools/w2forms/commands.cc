@@ -476,7 +476,7 @@ int RunPdf(std::span<char* const> args) {
   const std::string out = *parsed->Value("out");
   const std::string assets = parsed->Value("assets").value_or(DefaultAssetFolder());
   if (!Passes(CheckOutputPath(out)) || !Passes(CheckLibraryCanName(out)) ||
-      !Passes(CheckNotAnInput(out, {input})) || !Passes(CheckAssetFolder(assets))) {
+      !Passes(CheckNotAnInput(out, WithAssetBitmaps({input}, assets))) || !Passes(CheckAssetFolder(assets))) {
     return ExitFailure;
   }
   std::string error;
@@ -526,7 +526,7 @@ int RunPrint(std::span<char* const> args) {
   if (!Passes(CheckWorkbookPath(book)) || (out && !Passes(CheckOutputPath(*out))) ||
       (out && !Passes(CheckLibraryCanName(*out))) ||
       (split && !Passes(CheckLibraryCanName(*split))) ||
-      (out && !Passes(CheckNotAnInput(*out, {book}))) || !Passes(CheckAssetFolder(assets))) {
+      (out && !Passes(CheckNotAnInput(*out, WithAssetBitmaps({book}, assets)))) || !Passes(CheckAssetFolder(assets))) {
     return ExitFailure;
   }
   if (split) {
@@ -591,7 +591,7 @@ int RunPrint(std::span<char* const> args) {
         }
       }
       folded.push_back(key);
-      if (!Passes(CheckNotAnInput((std::filesystem::path(*split) / *name).string(), {book}))) {
+      if (!Passes(CheckNotAnInput((std::filesystem::path(*split) / *name).string(), WithAssetBitmaps({book}, assets)))) {
         return ExitFailure;
       }
       names.push_back(*name);

@@ -31,6 +31,7 @@ std::optional<ImportedSheet> ImportSheet(const std::string& book, int32_t sheet,
   ImportedSheet imported;
   int32_t records = 0;
   Message msg;
+  const LibraryCall call;
   if (W2ExcelImportToPackedFile(bookPath.c_str(), sheet, outPath.c_str(), &records,
                                 &imported.blankRows, msg.chars, MessageChars) != 1) {
     *error = msg.Utf8();
@@ -50,6 +51,7 @@ PdfResult CreatePdf(const std::string& pdfPath, const std::string& assetFolder,
   const HostText outPath = ToHost(pdfPath), assets = ToHost(assetFolder), records = ToHost(packedText);
   Message msg;
   PdfResult result;
+  const LibraryCall call;
   result.status = W2CreatePdf(outPath.c_str(), assets.c_str(), records.c_str(), maskSsn ? 1 : 0,
                               msg.chars, MessageChars);
   if (result.status != W2_PDF_OK) result.message = msg.Utf8();

@@ -61,10 +61,11 @@ int w2cli::Main(int argc, char** argv) {
   }
   const std::span<char* const> args(argv, static_cast<size_t>(argc));
   int status = Dispatch(args[1], args.subspan(2));
-  // A full disk or a closed pipe on standard output must not pass for success.
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  // A full disk or a closed pipe on standard output must not pass for success; a command
+  // that failed has said why already (a closed pipe, for one, at its own write).
+  if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && status == w2cli::ExitOk) {
     std::fputs("w2forms: could not write to standard output.\n", stderr);
-    if (status == w2cli::ExitOk) status = w2cli::ExitFailure;
+    status = w2cli::ExitFailure;
   }
   return status;
 }

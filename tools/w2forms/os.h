@@ -53,9 +53,24 @@ bool WriteReplacing(const std::string& path, std::string_view bytes, std::string
 // The processors the command may run print jobs on.
 unsigned ProcessorCount();
 
+// Held around each call of the library. A call that saves writes its new file under a hidden
+// name beside the target and moves it over the target only when it is complete; a stop
+// signal (Ctrl-C, a termination, a closed terminal, a timer) that came during the call would
+// leave that file behind, full of social security numbers. So such a signal waits until no
+// call is running; then the command's private files go and the program stops as the signal
+// asks. A call that would start after the signal does not start. On Windows the same holds
+// for Ctrl-C, Ctrl-Break and the console's closing.
+class LibraryCall {
+ public:
+  LibraryCall();
+  ~LibraryCall();
+  LibraryCall(const LibraryCall&) = delete;
+  LibraryCall& operator=(const LibraryCall&) = delete;
+};
+
 // A fresh private file (readable by its owner only: it holds social security numbers) in the
 // system's temporary folder, removed when the object goes and also when the program is
-// stopped by Ctrl-C or a termination signal while it exists. At most eight at a time.
+// stopped by a signal while it exists (see LibraryCall). At most eight at a time.
 class TempFile {
  public:
   explicit TempFile(std::string_view suffix);

@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -42,7 +43,14 @@ volatile sig_atomic_t g_tempInUse[TempSlots];
 char g_privateFolder[TempPathRoom];
 volatile sig_atomic_t g_privateFolderMade = 0;
 int g_liveTemps = 0;
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the program and that a user, a terminal, a pipe or
+// a timer sends in the ordinary course. SIGPIPE is ignored instead (see InstallStopHandlers).
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+// The library's calls now running, and the first stop signal that came during one. Lock-free
+// atomics, which a handler may touch.
+std::atomic<int> g_libraryCalls{0};
+std::atomic<int> g_heldSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Empties the private folder and removes it, with async-signal-safe calls only. Besides our
 // own files it may hold one whose name we cannot know: the hidden replacement file that the
@@ -81,10 +89,41 @@ void EmptyPrivateFolder() {
   rmdir(g_privateFolder);
 }
 
-void RemoveTempsAndReraise(int sig) {
+// Removes our files and ends the program as the signal asks (a core dump for SIGQUIT). In a
+// handler the signal is blocked until the handler returns, so the raise takes effect then.
+void StopNow(int sig) {
   EmptyPrivateFolder();
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+// A library call that is saving writes its new file under a hidden name beside the target,
+// a name the command cannot know: ended mid-save, the file would stay there, full of social
+// security numbers. So a stop during a call is held, and the call's end carries it out.
+void OnStop(int sig) {
+  if (g_libraryCalls.load() > 0) {
+    int none = 0;
+    g_heldSignal.compare_exchange_strong(none, sig);
+    if (g_libraryCalls.load() > 0) return;
+    // The last call ended between the two looks, possibly before it could see the signal.
+  }
+  StopNow(sig);
+}
+
+void InstallStopHandlers() {
+  for (int sig : StopSignals) {
+    struct sigaction action {}, previous {};
+    sigaction(sig, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) continue;  // SIGHUP under nohup stays ignored
+    action.sa_handler = OnStop;
+    sigemptyset(&action.sa_mask);
+    for (int other : StopSignals) sigaddset(&action.sa_mask, other);
+    action.sa_flags = SA_RESTART;
+    sigaction(sig, &action, nullptr);
+  }
+  // A reader that closes standard output early (head) must not end the program by SIGPIPE
+  // before its files are removed: the write fails with EPIPE instead, an ordinary failure.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 sigset_t StopSet() {
@@ -201,16 +240,63 @@ std::optional<std::string> ExecutablePath() {
   return exe.string();
 }
 
-bool WriteReplacing(const std::string& given, std::string_view bytes, std::string* reason) {
-  // A link is followed: the file it names is replaced, and the link stays.
-  std::string path = given;
-  struct stat old {};
-  if (lstat(path.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
+namespace {
+
+// A chain of links longer than this is taken for a loop, as the kernel does.
+constexpr int MaxLinkHops = 40;
+
+std::string FolderOfPath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file that a link at path leads to, link by link, by the rule of the kernel's
+// fs.protected_symlinks whether or not the system has it on: in a folder that everyone may
+// write to and that keeps files to their owners (/tmp), only a link of the writer's own or of
+// the folder's owner is followed, so that no other user can send the output over a file of
+// their choosing. A link to nothing, or a loop, is refused too rather than replaced.
+std::optional<std::string> FollowLinks(std::string path, std::string* reason) {
+  for (int hops = 0;; ++hops) {
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0) {
+      if (hops > 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        *reason = "it is a link that leads to no file";
+        return std::nullopt;
+      }
+      return path;
     }
+    if (!S_ISLNK(link.st_mode)) return path;
+    if (hops == MaxLinkHops) {
+      *reason = "it is a link that leads round in a loop";
+      return std::nullopt;
+    }
+    const std::string folder = FolderOfPath(path);
+    struct stat dir {};
+    if (stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) &&
+        link.st_uid != geteuid() && link.st_uid != dir.st_uid) {
+      *reason = "it is a link that another user made in a shared folder, which is not followed";
+      return std::nullopt;
+    }
+    std::string to(static_cast<size_t>(link.st_size > 0 ? link.st_size : 0) + 256, '\0');
+    const ssize_t n = readlink(path.c_str(), to.data(), to.size());
+    if (n <= 0 || static_cast<size_t>(n) >= to.size()) {
+      *reason = "it is a link that leads to no file";
+      return std::nullopt;
+    }
+    to.resize(static_cast<size_t>(n));
+    path = to[0] == '/' ? to : folder + "/" + to;
   }
+}
+
+}  // namespace
+
+bool WriteReplacing(const std::string& given, std::string_view bytes, std::string* reason) {
+  // A link is followed (by the rule above): the file it names is replaced, and the link stays.
+  const std::optional<std::string> followed = FollowLinks(given, reason);
+  if (!followed) return false;
+  const std::string path = *followed;
+  struct stat old {};
   const bool exists = stat(path.c_str(), &old) == 0;
   // Only a regular file is replaced: a move over a device such as /dev/null or over a FIFO
   // would put a plain file in its place.
@@ -300,16 +386,7 @@ TempFile::TempFile(std::string_view suffix) {
     path_ = path;
     std::memcpy(g_tempPaths[slot_], path_.c_str(), path_.size() + 1);
     g_tempInUse[slot_] = 1;
-    if (g_liveTemps++ == 0) {
-      for (int sig : StopSignals) {
-        struct sigaction action {}, previous {};
-        sigaction(sig, nullptr, &previous);
-        if (previous.sa_handler == SIG_IGN) continue;  // SIGHUP under nohup stays ignored
-        action.sa_handler = RemoveTempsAndReraise;
-        sigemptyset(&action.sa_mask);
-        sigaction(sig, &action, nullptr);
-      }
-    }
+    ++g_liveTemps;
   }
   if (path_.empty() && g_liveTemps == 0 && g_privateFolderMade) {
     rmdir(g_privateFolder);
@@ -326,11 +403,6 @@ TempFile::~TempFile() {
   unlink(path_.c_str());
   g_tempInUse[slot_] = 0;
   if (--g_liveTemps == 0) {
-    for (int sig : StopSignals) {
-      struct sigaction current {};
-      sigaction(sig, nullptr, &current);
-      if (current.sa_handler == RemoveTempsAndReraise) signal(sig, SIG_DFL);
-    }
     // The last one takes the folder with it, and anything the library left in it.
     EmptyPrivateFolder();
     g_privateFolderMade = 0;
@@ -338,7 +410,35 @@ TempFile::~TempFile() {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+LibraryCall::LibraryCall() {
+  g_libraryCalls.fetch_add(1);
+  const int held = g_heldSignal.load();
+  if (held == 0) return;
+  // A stop came while another call ran: this one does not start.
+  if (g_libraryCalls.fetch_sub(1) == 1) StopNow(held);
+  for (;;) pause();  // the call still running stops the program when it ends
+}
+
+LibraryCall::~LibraryCall() {
+  if (g_libraryCalls.fetch_sub(1) != 1) return;
+  const int held = g_heldSignal.load();
+  if (held == 0) return;
+  const sigset_t stop = StopSet();
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  EmptyPrivateFolder();
+  signal(held, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, held);
+  raise(held);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);  // the signal, pending since the raise, ends us here
+  _exit(128 + held);
+}
+
 }  // namespace w2cli
 
 // Arguments arrive as the bytes the user typed, which the command takes as UTF-8.
-int main(int argc, char** argv) { return w2cli::Main(argc, argv); }
+int main(int argc, char** argv) {
+  w2cli::InstallStopHandlers();
+  return w2cli::Main(argc, argv);
+}

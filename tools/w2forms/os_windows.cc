@@ -7,6 +7,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -91,6 +92,10 @@ std::wstring g_tempPaths[TempSlots];
 bool g_tempInUse[TempSlots];
 std::wstring g_privateFolder;  // with its closing backslash; empty when there is none
 int g_liveTemps = 0;
+// The library's calls now running, and whether a stop has come: the handler waits for the
+// calls, whose hidden replacement files beside their targets the command cannot name.
+std::atomic<int> g_libraryCalls{0};
+std::atomic<bool> g_stopping{false};
 
 // Removes whatever the private folder holds (the library's hidden replacement file beside its
 // target included) and the folder; true when it is gone. Called with g_tempLock held.
@@ -112,6 +117,8 @@ bool EmptyPrivateFolder() {
 
 BOOL WINAPI RemoveTempsOnStop(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+  g_stopping = true;
+  while (g_libraryCalls.load() > 0) Sleep(20);
   // A file the library still has open cannot be deleted until it is closed, which happens
   // within moments; so each is tried for up to two seconds.
   for (int attempt = 0; attempt < 40; ++attempt) {
@@ -386,7 +393,7 @@ TempFile::TempFile(std::string_view suffix) {
     return;
   }
   g_tempInUse[slot_] = true;
-  if (g_liveTemps++ == 0) SetConsoleCtrlHandler(RemoveTempsOnStop, TRUE);
+  ++g_liveTemps;
 }
 
 TempFile::~TempFile() {
@@ -395,10 +402,23 @@ TempFile::~TempFile() {
   if (g_tempInUse[slot_]) DeleteFileW(g_tempPaths[slot_].c_str());
   g_tempInUse[slot_] = false;
   if (--g_liveTemps == 0) {
-    SetConsoleCtrlHandler(RemoveTempsOnStop, FALSE);
     EmptyPrivateFolder();
   }
 }
+
+LibraryCall::LibraryCall() {
+  g_libraryCalls.fetch_add(1);
+  if (!g_stopping.load()) return;
+  // The stop's handler ends the program once the calls still running are done.
+  g_libraryCalls.fetch_sub(1);
+  Sleep(INFINITE);
+}
+
+LibraryCall::~LibraryCall() { g_libraryCalls.fetch_sub(1); }
+
+namespace {
+void InstallStopHandler() { SetConsoleCtrlHandler(RemoveTempsOnStop, TRUE); }
+}  // namespace
 
 }  // namespace w2cli
 
@@ -410,5 +430,6 @@ extern "C" int wmain(int argc, wchar_t** argv) {
   std::vector<char*> args;
   for (std::string& a : utf8) args.push_back(a.data());
   args.push_back(nullptr);
+  w2cli::InstallStopHandler();
   return w2cli::Main(argc, args.data());
 }

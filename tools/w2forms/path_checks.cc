@@ -76,6 +76,11 @@ std::optional<std::string> CheckNotAnInput(const std::string& out, const std::ve
   return std::nullopt;
 }
 
+std::vector<std::string> WithAssetBitmaps(std::vector<std::string> inputs, const std::string& assetFolder) {
+  for (const char* bitmap : Bitmaps) inputs.push_back(Utf8Of(PathOf(assetFolder) / bitmap));
+  return inputs;
+}
+
 std::optional<std::string> CheckAssetFolder(const std::string& folder) {
   std::string reason;
   const FileKind kind = KindOf(folder, &reason);

@@ -25,6 +25,10 @@ std::optional<std::string> CheckLibraryCanName(const std::string& path);
 // The output must not be one of the inputs, however either is spelt.
 std::optional<std::string> CheckNotAnInput(const std::string& out, const std::vector<std::string>& inputs);
 
+// The inputs of a print: its own, and the three bitmaps of the asset folder, which a PDF
+// written over one of them would destroy.
+std::vector<std::string> WithAssetBitmaps(std::vector<std::string> inputs, const std::string& assetFolder);
+
 // The folder must hold the three bitmaps of the form artwork.
 std::optional<std::string> CheckAssetFolder(const std::string& folder);
 

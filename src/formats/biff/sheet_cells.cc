@@ -156,7 +156,8 @@ bool SheetReader::Cell(const Record& rec, RecordStream& more) {
       if (rec.body.size() < 10) return Damaged(WorkbookError::BadRecord);
       if (!Room(1)) return false;
       const uint8_t* p = rec.body.data();
-      return Given(sink_.Number(Le16(p), Le16(p + 2), DecodeRk(Le32(p + 6))));
+      // An RK value's top 30 bits are those of a double, so it can be NaN or infinite too.
+      return AddNumber(Le16(p), Le16(p + 2), DecodeRk(Le32(p + 6)));
     }
     case record::MulRk:
     case record::MulBlank: {
@@ -175,7 +176,7 @@ bool SheetReader::Cell(const Record& rec, RecordStream& more) {
       for (size_t i = 0; i < count; ++i, entry += entryBytes) {
         const auto col = static_cast<uint16_t>(first + i);
         const bool given = rec.type == record::MulRk
-                               ? Given(sink_.Number(row, col, DecodeRk(Le32(entry + 2))))
+                               ? AddNumber(row, col, DecodeRk(Le32(entry + 2)))
                                : Given(sink_.NoValue(row, col));
         if (!given) return false;
       }

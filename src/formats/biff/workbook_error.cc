@@ -34,4 +34,9 @@ const char* WorkbookErrorSentence(WorkbookError error) {
   return "The workbook could not be read.";
 }
 
+std::string RowStoredTwiceSentence(uint32_t row) {
+  return "The workbook is damaged: a worksheet stores row " + std::to_string(row + 1) +
+         " twice, so the employee of that row is unclear.";
+}
+
 }  // namespace w2forms::formats::biff

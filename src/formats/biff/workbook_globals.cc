@@ -16,6 +16,10 @@ namespace {
 // BoundSheet8 sheet types [MS-XLS 2.4.28]: only worksheets hold the rows of an import.
 // Chart sheets hold no cells; macro sheets and Visual Basic modules hold code, not data.
 constexpr uint8_t WorksheetType = 0x00;
+// A host lists a workbook's sheets by opening it once for the count and once for each name,
+// so its sheets cost it their number squared; a payroll workbook has a few. A workbook of
+// more than this is refused as too large, as its .xlsx form is.
+constexpr size_t MaxSheets = 4'096;
 
 Result<SheetEntry, WorkbookError> ReadBoundSheet(std::span<const uint8_t> body,
                                                  bool& isWorksheet) {
@@ -66,6 +70,7 @@ Result<WorkbookGlobals, WorkbookError> ReadWorkbookGlobals(std::span<const uint8
         bool isWorksheet = false;
         auto sheet = ReadBoundSheet(rec.body, isWorksheet);
         if (!sheet) return Fail(sheet.error());
+        if (isWorksheet && globals.sheets.size() == MaxSheets) return Fail(WorkbookError::TooLarge);
         if (isWorksheet) globals.sheets.push_back(std::move(*sheet));
         break;
       }

@@ -37,6 +37,8 @@ class XlsWorkbook {
   // The same cells handed to the sink as they are read, none of them held; nothing when the
   // whole sheet was read.
   std::optional<WorkbookError> StreamSheet(size_t index, CellSink& sink) const;
+  // The number of shared strings, for a sink that keeps them (CellTableSink).
+  uint32_t sharedStringCount() const { return static_cast<uint32_t>(globals_.sharedStrings.size()); }
 
  private:
   XlsWorkbook() = default;

@@ -14,9 +14,11 @@ namespace w2forms::formats::bmp {
 // A side longer than this is not form artwork (a 600 dpi copy of the W-2 is about 5100 pixels
 // wide), and it keeps every row size far from 32-bit overflow.
 constexpr uint32_t MaxSide = 32768;
-// Bounds the decoded image at 192 MB (3 bytes a pixel) whatever the file says; an RLE stream of
-// a few bytes can otherwise claim any size. A 600 dpi copy of the W-2 needs about 11 million.
-constexpr uint64_t MaxPixels = uint64_t{1} << 26;
+// Bounds the decoded image at 48 MB (3 bytes a pixel) whatever the file says; an RLE stream of
+// a kilobyte can otherwise claim any size. A copy of the W-2 (8.3 x 3.4 in) needs 2.5 million
+// pixels at 300 dpi, the resolution it prints at, and 10.2 million at 600 dpi: this is more
+// than six times the first and still takes the second.
+constexpr uint64_t MaxPixels = uint64_t{1} << 24;
 
 // biCompression values (wingdi.h). BI_JPEG (4) and BI_PNG (5) are not read.
 enum class Compression : uint32_t {

@@ -7,6 +7,11 @@
 namespace w2forms::formats::ooxml {
 namespace {
 
+// A host lists a workbook's sheets by opening it once for the count and once for each name,
+// so its sheets cost it their number squared. Excel's own limit is the memory; a payroll
+// workbook has a few sheets, and a workbook of more than this is refused as too large.
+constexpr size_t kMaxSheets = 4'096;
+
 bool XsdTrue(const char* value) {
   const std::string_view v(value);
   return v == "1" || v == "true";
@@ -38,6 +43,10 @@ class WorkbookHandler final : public XmlHandler {
       }
       if (!sheetName || !id) {
         Stop(MakePackageError(PackageErrorCode::DamagedPart, part));
+        return;
+      }
+      if (workbook.sheets.size() == kMaxSheets) {
+        Stop(MakePackageError(PackageErrorCode::TooLarge));
         return;
       }
       const std::string_view s = state ? state : "visible";

@@ -166,6 +166,15 @@ class WorksheetHandler final : public XmlHandler {
       if (row_ >= kMaxSheetRows) return Damaged();
     }
     rowSeen_ = true;
+    // A row stored twice would merge two employees cell by cell (one's SSN, the other's
+    // wages), whichever way a reader took them, so it is refused by its number.
+    if (rowsGiven_.empty()) rowsGiven_.resize(kMaxSheetRows);
+    if (rowsGiven_[row_]) {
+      PackageError twice = MakePackageError(PackageErrorCode::RowTwice, part_);
+      twice.row = row_;
+      return Stop(std::move(twice));
+    }
+    rowsGiven_[row_] = true;
   }
 
   void StartCell(const char** attributes) {
@@ -279,6 +288,7 @@ class WorksheetHandler final : public XmlHandler {
   uint16_t cellColumn_ = 0;
   ValueType type_ = ValueType::Number;
   bool rowSeen_ = false;
+  std::vector<bool> rowsGiven_;  // by row number, once the first <row> comes
   bool inSheetData_ = false;
   bool inRow_ = false;
   bool inCell_ = false;

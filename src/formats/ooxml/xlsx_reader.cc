@@ -2,6 +2,9 @@
 // relationships to its sheets and shared strings.
 #include "formats/ooxml/xlsx_reader.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "formats/ooxml/package_relationships.h"
 #include "formats/ooxml/shared_strings.h"
 #include "formats/ooxml/worksheet_part.h"
@@ -70,12 +73,15 @@ Result<std::unique_ptr<XlsxReader>, PackageError> XlsxReader::Load(ZipArchive zi
   auto workbookRels = ReadRelationships(z, workbookName);
   if (!workbookRels) return Fail(workbookRels.error());
 
+  // The relationships by id, so that the sheets are matched in linear time whatever their
+  // number; of two with one id, the later stands, as it always has.
+  std::unordered_map<std::string_view, const Relationship*> byId;
+  byId.reserve(workbookRels->size());
+  for (const Relationship& r : *workbookRels) byId[r.id] = &r;
   for (const WorkbookSheet& sheet : reader->workbook_.sheets) {
-    const Relationship* rel = nullptr;
-    for (const Relationship& r : *workbookRels) {
-      if (r.id == sheet.relationshipId) rel = &r;
-    }
-    if (!rel) return Fail(MakePackageError(PackageErrorCode::DamagedPart, workbookRelsName));
+    const auto found = byId.find(sheet.relationshipId);
+    if (found == byId.end()) return Fail(MakePackageError(PackageErrorCode::DamagedPart, workbookRelsName));
+    const Relationship* rel = found->second;
     if (!z.Find(rel->target)) return Fail(MakePackageError(PackageErrorCode::MissingPart, rel->target));
     reader->sheetParts_.push_back(rel->target);
   }

@@ -37,6 +37,9 @@ std::string PackageErrorMessage(const PackageError& error) {
     case PackageErrorCode::CellTextTooLong:
       return "The workbook is damaged: a cell holds more than the 32,767 characters Excel "
              "allows.";
+    case PackageErrorCode::RowTwice:
+      return "The workbook is damaged: its part " + AsciiPartName(error.part) + " stores row " +
+             std::to_string(error.row + 1) + " twice, so the employee of that row is unclear.";
   }
   return "The workbook could not be read.";
 }

@@ -2,6 +2,7 @@
 // sentence for each.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace w2forms::formats::package {
@@ -17,11 +18,13 @@ enum class PackageErrorCode {
   TooLarge,        // over one of the caps on parts, total size, cells or shared strings
   CellTextTooLong, // a cell's text is longer than MaxCellTextChars
   OutOfMemory,     // an allocation failed while reading
+  RowTwice,        // a worksheet stores one row in two <row> elements
 };
 
 struct PackageError {
   PackageErrorCode code;
   std::string part;  // the part concerned, where the sentence names one
+  uint32_t row = 0;  // RowTwice: the row, counted from 0
 };
 
 inline PackageError MakePackageError(PackageErrorCode code, std::string part = {}) {

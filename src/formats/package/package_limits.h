@@ -3,6 +3,7 @@
 // and again against the bytes really produced while inflating.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace w2forms::formats::package {

@@ -19,6 +19,12 @@ constexpr int kChunkBytes = 128 * 1024;
 // beside its parse, when a processor is to spare for it; a smaller one is parsed before the
 // thread would have started.
 constexpr uint64_t kReadAheadBytes = 1024 * 1024;
+// expat holds a start tag whole, its names and attribute values, until the tag ends; so an
+// element name or attribute of hundreds of megabytes in a small compressed part would cost
+// twice its size or more. No writer of a workbook makes a tag of more than a few kilobytes
+// (the root element's namespace declarations are the longest), so a part whose unfinished
+// tag outgrows this is not the XML it must be.
+constexpr uint64_t kMaxTagBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -116,6 +122,7 @@ std::optional<PackageError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
       e.part = entry.name;
     return e;
   };
+  uint64_t fed = 0;
   for (;;) {
     void* buffer = XML_GetBuffer(p, kChunkBytes);
     if (!buffer) return failure(MakePackageError(PackageErrorCode::OutOfMemory));
@@ -129,6 +136,12 @@ std::optional<PackageError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
       return failure(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
     }
     if (last) break;
+    // Between two buffers expat's position is the start of the token it could not finish.
+    fed += static_cast<uint64_t>(n);
+    const XML_Index at = XML_GetCurrentByteIndex(p);
+    if (at >= 0 && fed - static_cast<uint64_t>(at) > kMaxTagBytes) {
+      return failure(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
+    }
   }
   XmlStreamAccess::SetParser(handler, nullptr, nullptr);
   if (handler.stopped()) return failure(*handler.stopped());

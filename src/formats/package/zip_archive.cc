@@ -201,8 +201,12 @@ Result<PartReader, PackageError> ZipArchive::Open(const ZipEntry& entry) {
   if (partOpen_) return Fail(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
   unzFile unz = Unz(unz_);
   unz64_file_pos pos{entry.directoryPos, entry.entryNumber};
-  if (unzGoToFilePos64(unz, &pos) != UNZ_OK || unzOpenCurrentFile(unz) != UNZ_OK)
-    return Fail(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
+  if (unzGoToFilePos64(unz, &pos) != UNZ_OK) return Fail(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
+  // minizip answers a failed allocation of its buffers with UNZ_INTERNALERROR, and passes on
+  // zlib's Z_MEM_ERROR from inflateInit2: memory ran short, the part may well be sound.
+  const int opened = unzOpenCurrentFile(unz);
+  if (opened == UNZ_INTERNALERROR || opened == Z_MEM_ERROR) return Fail(MakePackageError(PackageErrorCode::OutOfMemory));
+  if (opened != UNZ_OK) return Fail(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
   PartReader reader(this, &entry);
   reader.open_ = true;
   partOpen_ = true;
@@ -234,7 +238,9 @@ long PartReader::Read(char* buffer, size_t capacity) {
   const uint64_t chunk = std::min<uint64_t>(capacity, 1u << 30);
   const int n = unzReadCurrentFile(Unz(archive_->unz_), buffer, static_cast<unsigned>(chunk));
   if (n < 0) {
-    error_ = MakePackageError(PackageErrorCode::DamagedPart, entry_->name);
+    // inflate allocates its window at the first bytes it inflates.
+    error_ = n == Z_MEM_ERROR ? MakePackageError(PackageErrorCode::OutOfMemory)
+                              : MakePackageError(PackageErrorCode::DamagedPart, entry_->name);
     return -1;
   }
   produced_ += static_cast<uint64_t>(n);

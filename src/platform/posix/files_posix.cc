@@ -115,30 +115,104 @@ constexpr int NameAttempts = 100;
 struct ReplacementFile::Names {
   std::string target;
   std::string fresh;  // the new file, hidden beside the target
+  mode_t mode;        // the target's, given to the new file just before it replaces it
 };
 
-formats::Result<ReplacementFile, WriteFailure> ReplacementFile::Create(std::u16string_view path) {
-  std::optional<std::string> target = Utf16ToUtf8Strict(path);
-  if (!target || target->empty()) return formats::Fail(FailureOf(WriteFailure::Step::Create, ENOENT));
-  // A link is followed: the file it names is the one replaced, and the link stays.
-  struct stat st;
-  if (::lstat(target->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char* real = ::realpath(target->c_str(), nullptr);
-    if (real) {
-      target = std::string(real);
-      std::free(real);
+namespace {
+
+// A chain of links longer than this is taken for a loop, as the kernel does (its limit).
+constexpr int MaxLinkHops = 40;
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a link at path leads to, followed link by link under the rule of the kernel's
+// fs.protected_symlinks, which a system may have switched off: in a folder that everyone may
+// write to and that keeps its files to their owners (/tmp), a link is followed only when it
+// belongs to the writer or to the folder's owner, so that no other user can send our output,
+// SSNs and all, over a file of their choosing. A link that leads nowhere or round in a loop
+// is refused too: replacing it would put the PDF where the link was. The folders on the way
+// are the system's to resolve.
+formats::Result<std::string, SystemReason> FollowLinks(std::string path) {
+  for (int hops = 0;; ++hops) {
+    struct stat link;
+    if (::lstat(path.c_str(), &link) != 0) {
+      if (hops > 0 && (errno == ENOENT || errno == ENOTDIR)) return formats::Fail(SystemReason::LinkDangling);
+      return path;  // no file yet, or one the create will report on
     }
+    if (!S_ISLNK(link.st_mode)) return path;
+    if (hops == MaxLinkHops) return formats::Fail(SystemReason::LinkLoops);
+    const std::string folder = FolderOf(path);
+    struct stat dir;
+    if (::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) &&
+        link.st_uid != ::geteuid() && link.st_uid != dir.st_uid) {
+      return formats::Fail(SystemReason::LinkNotTrusted);
+    }
+    std::string to(static_cast<size_t>(link.st_size > 0 ? link.st_size : 0) + 256, '\0');
+    const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+    if (n < 0 || static_cast<size_t>(n) >= to.size()) return formats::Fail(SystemReason::LinkDangling);
+    to.resize(static_cast<size_t>(n));
+    if (to.empty()) return formats::Fail(SystemReason::LinkDangling);
+    path = to[0] == '/' ? to : folder + "/" + to;
   }
+}
+
+// The mode a new file gets in folder: 0666 less the umask, or what the folder's default ACL
+// gives. The umask cannot be read without setting it, which would change it for every thread
+// of the host for a moment, so an empty file is made and looked at instead.
+mode_t NewFileMode(const std::string& folder, uint64_t tag) {
+  char name[48];
+  std::snprintf(name, sizeof name, ".w2forms-%016llx.mode", static_cast<unsigned long long>(tag));
+  const std::string probe = folder + name;
+  mode_t mode = 0600;
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0) mode = st.st_mode & 0777;
+    ::close(fd);
+    ::unlink(probe.c_str());
+  }
+  return mode;
+}
+
+bool SameFileAs(const struct stat& file, std::u16string_view otherPath) {
+  const std::optional<std::string> other = Utf16ToUtf8Strict(otherPath);
+  struct stat st;
+  return other && !other->empty() && ::stat(other->c_str(), &st) == 0 && st.st_dev == file.st_dev &&
+         st.st_ino == file.st_ino;
+}
+
+}  // namespace
+
+formats::Result<ReplacementFile, WriteFailure> ReplacementFile::Create(
+    std::u16string_view path, std::span<const std::u16string_view> inputs) {
+  const std::optional<std::string> given = Utf16ToUtf8Strict(path);
+  if (!given || given->empty()) return formats::Fail(FailureOf(WriteFailure::Step::Create, ENOENT));
+  // A link is followed (by the rule above): the file it names is the one replaced, and the
+  // link stays.
+  auto followed = FollowLinks(*given);
+  if (!followed) return formats::Fail(WriteFailure{WriteFailure::Step::Create, followed.error(), 0});
+  const std::string target = std::move(followed.value());
   // Only a regular file is replaced: a rename over a device or a FIFO would put a plain file
   // in its place, and one over a folder fails only after everything was written.
-  const bool replacing = ::stat(target->c_str(), &st) == 0;
+  struct stat st;
+  const bool replacing = ::stat(target.c_str(), &st) == 0;
   if (replacing && !S_ISREG(st.st_mode)) {
     return formats::Fail(WriteFailure{WriteFailure::Step::Create,
                                       S_ISDIR(st.st_mode) ? SystemReason::IsAFolder : SystemReason::NotAFile,
                                       static_cast<uint32_t>(S_ISDIR(st.st_mode) ? EISDIR : EEXIST)});
   }
-  const size_t slash = target->rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target->substr(0, slash + 1);
+  // The call's own input, written over, would be lost with the call half done.
+  for (std::u16string_view input : inputs) {
+    if (replacing && SameFileAs(st, input)) {
+      return formats::Fail(WriteFailure{WriteFailure::Step::Create, SystemReason::IsAnInput, 0});
+    }
+  }
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   // A short name of its own, so that a target name near the system's limit still fits.
   static std::atomic<uint32_t> sequence{0};
   const uint64_t seed = (static_cast<uint64_t>(::getpid()) << 32) ^
@@ -149,26 +223,21 @@ formats::Result<ReplacementFile, WriteFailure> ReplacementFile::Create(std::u16s
     const uint64_t tag = seed * 0x9E3779B97F4A7C15ull + sequence.fetch_add(1);
     std::snprintf(name, sizeof name, ".w2forms-%016llx.tmp", static_cast<unsigned long long>(tag));
     std::string fresh = folder + name;
-    // A file that replaces another takes over its permissions and, where the system lets us,
-    // its owner: a PDF or packed file of SSNs kept private stays private. Until then the new
-    // file is the writer's alone. A new target gets 0666 less the umask, as a file created in
-    // place would have had.
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+    // The new file is the writer's alone while the SSNs go into it; only just before it
+    // replaces the target does it take the target's permissions, or for a new target those
+    // a file created in place would have had.
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       error = errno;
       continue;
     }
+    // A file that replaces another takes over, where the system lets us, its owner: only root
+    // may give a file away; anyone else keeps the new file as their own.
     if (replacing) {
-      // Only root may give a file away; anyone else keeps the new file as their own.
       [[maybe_unused]] const int owned = ::fchown(fd, st.st_uid, st.st_gid);
-      if (::fchmod(fd, st.st_mode & 07777) != 0) {
-        error = errno;
-        ::close(fd);
-        ::unlink(fresh.c_str());
-        break;
-      }
     }
-    return ReplacementFile(fd, new Names{*target, std::move(fresh)});
+    const mode_t mode = replacing ? (st.st_mode & 07777) : NewFileMode(folder, tag);
+    return ReplacementFile(fd, new Names{target, std::move(fresh), mode});
   }
   return formats::Fail(FailureOf(WriteFailure::Step::Create, error));
 }
@@ -199,6 +268,9 @@ bool ReplacementFile::Flush() {
 std::optional<WriteFailure> ReplacementFile::Commit() {
   if (!failure_ && handle_ == ClosedHandle) failure_ = FailureOf(WriteFailure::Step::Finish, EBADF);
   if (!failure_ && Flush() && ::fsync(static_cast<int>(handle_)) != 0) {
+    failure_ = FailureOf(WriteFailure::Step::Finish, errno);
+  }
+  if (!failure_ && ::fchmod(static_cast<int>(handle_), names_->mode) != 0) {
     failure_ = FailureOf(WriteFailure::Step::Finish, errno);
   }
   if (handle_ != ClosedHandle) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cwchar>
+#include <optional>
 
 #include "platform/files.h"
 #include "platform/windows/wide_path.h"
@@ -119,6 +120,24 @@ WriteFailure FailureOf(WriteFailure::Step step, DWORD error) {
 
 constexpr int NameAttempts = 100;
 
+// A file's identity on Windows: the volume's serial number and the file's index on it, the
+// same however the path is spelt (short names, case, links, another drive letter).
+std::optional<BY_HANDLE_FILE_INFORMATION> IdentityOf(const std::wstring& path) {
+  const HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool ok = GetFileInformationByHandle(h, &info) != 0;
+  CloseHandle(h);
+  if (!ok) return std::nullopt;
+  return info;
+}
+
+bool SameIdentity(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
 }  // namespace
 
 struct ReplacementFile::Names {
@@ -126,12 +145,23 @@ struct ReplacementFile::Names {
   std::wstring fresh;  // the new file, beside the target
 };
 
-formats::Result<ReplacementFile, WriteFailure> ReplacementFile::Create(std::u16string_view path) {
+formats::Result<ReplacementFile, WriteFailure> ReplacementFile::Create(
+    std::u16string_view path, std::span<const std::u16string_view> inputs) {
   const std::optional<std::wstring> target = WidePath(path);
   if (!target) return formats::Fail(FailureOf(WriteFailure::Step::Create, ERROR_PATH_NOT_FOUND));
   const DWORD attributes = GetFileAttributesW(target->c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return formats::Fail(FailureOf(WriteFailure::Step::Create, ERROR_DIRECTORY));
+  }
+  // The call's own input, written over, would be lost with the call half done.
+  if (const auto out = inputs.empty() ? std::nullopt : IdentityOf(*target)) {
+    for (std::u16string_view input : inputs) {
+      const std::optional<std::wstring> inputPath = WidePath(input);
+      const auto in = inputPath ? IdentityOf(*inputPath) : std::nullopt;
+      if (in && SameIdentity(*in, *out)) {
+        return formats::Fail(WriteFailure{WriteFailure::Step::Create, SystemReason::IsAnInput, 0});
+      }
+    }
   }
   const size_t slash = target->find_last_of(L"\\/");
   const std::wstring folder = slash == std::wstring::npos ? std::wstring() : target->substr(0, slash + 1);

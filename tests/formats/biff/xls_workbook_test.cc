@@ -80,8 +80,17 @@ TEST(XlsWorkbook, NumbersRkAndMulRk) {
     Put32(mulrk, rk);
   }
   Put16(mulrk, 3);
+  // An RK value holds the top 30 bits of a double, so it can be NaN (0x7FF8...) or infinite
+  // (0x7FF0...) as a NUMBER can, and is read as a NUMBER's is.
+  Bytes nanMulRk = {};
+  Put16(nanMulRk, 7);
+  Put16(nanMulRk, 0);
+  Put16(nanMulRk, 0x0F);
+  Put32(nanMulRk, 0x7FF80000u);
+  Put16(nanMulRk, 0);
   auto t = ReadCells({}, {NumberRec(0, 0, 0.1), RkRec(1, 0, 0xFFFFFFFE), {0x00BD, mulrk},
-                          NumberRec(4, 0, std::numeric_limits<double>::quiet_NaN())});
+                          NumberRec(4, 0, std::numeric_limits<double>::quiet_NaN()),
+                          RkRec(5, 0, 0x7FF80000u), RkRec(6, 0, 0xFFF00000u), {0x00BD, nanMulRk}});
   ASSERT_TRUE(t.ok()) << static_cast<int>(t.error());
   ExpectNumber(*t, 0, 0, 0.1);
   ExpectNumber(*t, 1, 0, -1);
@@ -90,7 +99,10 @@ TEST(XlsWorkbook, NumbersRkAndMulRk) {
   ExpectNumber(*t, 3, 3, -1.5);
   EXPECT_EQ(t->Find(3, 4), nullptr);
   ExpectKind(*t, 4, 0, CellKind::NoValue);  // no honest writer stores NaN
-  EXPECT_EQ(t->rowExtent(), 5u);
+  ExpectKind(*t, 5, 0, CellKind::NoValue);
+  ExpectKind(*t, 6, 0, CellKind::NoValue);  // minus infinity
+  ExpectKind(*t, 7, 0, CellKind::NoValue);
+  EXPECT_EQ(t->rowExtent(), 8u);
 }
 
 TEST(XlsWorkbook, BoolErrIsABooleanOnlyWithoutItsErrorFlag) {

@@ -622,9 +622,14 @@ TEST(BmpDecoder, SideAndPixelCountAreCapped) {
   EXPECT_TRUE(Decode(tall(-32768)));
   EXPECT_FALSE(Decode(tall(-32769)));
 
-  // Run-length data of four bytes can claim any size; past 2^26 pixels it is refused before
-  // anything is allocated.
-  EXPECT_FALSE(Decode(ValidRle8({0, 1}).Width(32768).Height(2049).Build()));
+  // Run-length data of four bytes can claim any size; past 2^24 pixels (more than six times a
+  // copy at 300 dpi) it is refused before anything is allocated.
+  EXPECT_FALSE(Decode(ValidRle8({0, 1}).Width(32768).Height(513).Build()));
+  EXPECT_FALSE(Decode(ValidRle8({0, 1}).Width(4097).Height(4096).Build()));
+  // A copy at 600 dpi (8.3 x 3.4 in) still decodes.
+  const auto copyAt600 = Decode(ValidRle8({0, 1}).Width(4980).Height(2040).Build());
+  ASSERT_TRUE(copyAt600);
+  EXPECT_EQ(copyAt600->width, 4980u);
 }
 
 // Every prefix of small valid files, each in a buffer of exactly its size so that the

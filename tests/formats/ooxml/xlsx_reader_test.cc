@@ -361,6 +361,66 @@ TEST(XlsxReader, HostileSheetPartsFailWhenTheSheetIsRead) {
             "declaration.");
 }
 
+// A tag that never ends within a megabyte (a 900 MB attribute compresses to under 1 MB)
+// would be held whole by expat; the tags of every real workbook are far shorter.
+TEST(XlsxReader, AnAttributeOrElementNameOfMegabytesDamagesThePart) {
+  const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+  const std::string huge(3 << 20, 'A');
+  const struct {
+    const char* name;
+    std::string tag;
+  } cases[] = {
+      {"attribute value", "<c r=\"A1\" s=\"" + huge + "\"/>"},
+      {"element name", "<c" + huge + "/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Parts parts = MinimalWorkbook("");
+    parts[kSheet] = "<worksheet " + ns + "><sheetData><row r=\"1\">" + c.tag + "</row></sheetData></worksheet>";
+    Opened book(parts);
+    ASSERT_EQ(book.LoadMessage(), "loaded");
+    EXPECT_EQ(book.ReadMessage(), kDamagedSheet);
+  }
+  // Just under the cap, a long attribute is only read (and ignored).
+  Parts parts = MinimalWorkbook("");
+  parts[kSheet] = "<worksheet " + ns + "><sheetData><row r=\"1\" spans=\"" + std::string(900 << 10, '1') +
+                  "\"><c r=\"A1\"><v>5</v></c></row></sheetData></worksheet>";
+  EXPECT_EQ(Opened(parts).ReadMessage(), "read");
+}
+
+// Every sheet pointing at one part, as a crafted package of a megabyte can: up to the cap
+// of 4,096 they are all listed (their relationships matched by id, not each against all),
+// past it the workbook is too large.
+TEST(XlsxReader, TheSheetCountIsCapped) {
+  for (const int count : {4096, 4097}) {
+    SCOPED_TRACE(count);
+    Parts parts = MinimalWorkbook("");
+    std::string sheets, rels;
+    for (int i = count; i >= 1; --i) {
+      const std::string n = std::to_string(i);
+      sheets += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "x\"/>";
+      rels += "<Relationship Id=\"rId" + n + "x\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+              "2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+    }
+    parts["xl/workbook.xml"] =
+        R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+        R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)" +
+        sheets + "</sheets></workbook>";
+    parts["xl/_rels/workbook.xml.rels"] =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)" + rels +
+        "</Relationships>";
+    Opened book(parts);
+    if (count > 4096) {
+      EXPECT_EQ(book.LoadMessage(), kTooLarge);
+      continue;
+    }
+    ASSERT_EQ(book.LoadMessage(), "loaded");
+    ASSERT_EQ(book.reader().sheetCount(), 4096u);
+    EXPECT_EQ(w2test::Utf8(book.reader().sheet(0).name), "S4096");
+    EXPECT_EQ(w2test::Utf8(book.reader().sheet(4095).name), "S1");
+  }
+}
+
 TEST(XlsxReader, APartDeclaredPastThePartCapIsNeverInflated) {
   // A zip bomb's central directory says what it will inflate to: 1.5 GiB here, refused
   // before a byte is inflated (the real content is tiny).
