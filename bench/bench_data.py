@@ -4,6 +4,8 @@ from the same made-up employees.
 
     bench_data.py xlsx ROWS OUT.xlsx
     bench_data.py xls ROWS OUT.xls
+    bench_data.py ods ROWS OUT.ods
+    bench_data.py csv ROWS OUT.csv
     bench_data.py packed RECORDS OUT.packed
 
 Every row is one employee of one employer, in the 60 columns A to BH of an import sheet:
@@ -16,8 +18,12 @@ The .xlsx is written part by part with zipfile, its texts as inline strings (as 
 writers such as XlsxWriter's constant-memory mode store them), so a sheet of a million rows
 takes a minute and its reader needs no table of shared strings. The .xls comes from xlwt;
 a BIFF8 sheet holds at most 65,536 rows, so a larger workbook spreads its rows evenly over
-several sheets, each with its own heading row.
+several sheets, each with its own heading row. The .ods is written part by part too, as
+LibreOffice Calc lays out content.xml: a run of empty cells as one cell with its repeat
+count, and the rest of the sheet as one repeated empty row. The CSV is what Python's csv
+module writes, UTF-8, the ZIP codes as their digits.
 """
+import csv
 import random
 import sys
 import zipfile
@@ -252,6 +258,74 @@ def write_xls(rows, path):
     wb.save(path)
 
 
+ODS_CONTENT_HEAD = (
+    '<?xml version="1.0" encoding="UTF-8"?>\n'
+    '<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+    'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+    'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2">'
+    '<office:body><office:spreadsheet><table:table table:name="Employees">')
+ODS_MANIFEST = (
+    '<?xml version="1.0" encoding="UTF-8"?>\n'
+    '<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" '
+    'manifest:version="1.2"><manifest:file-entry manifest:full-path="/" manifest:version="1.2" '
+    'manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>'
+    '<manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>'
+    '</manifest:manifest>')
+
+
+def ods_row(values):
+    cells = []
+    empty = 0
+    for v in values:
+        if v is None:
+            empty += 1
+            continue
+        if empty:
+            cells.append('<table:table-cell table:number-columns-repeated="%d"/>' % empty
+                         if empty > 1 else '<table:table-cell/>')
+            empty = 0
+        if isinstance(v, bool):
+            cells.append('<table:table-cell office:value-type="boolean" office:boolean-value="%s">'
+                         '<text:p>%s</text:p></table:table-cell>' % (("true", "TRUE") if v else ("false", "FALSE")))
+        elif isinstance(v, (int, float)):
+            cells.append('<table:table-cell office:value-type="float" office:value="%r">'
+                         '<text:p>%r</text:p></table:table-cell>' % (v, v))
+        else:
+            cells.append('<table:table-cell office:value-type="string"><text:p>%s</text:p>'
+                         '</table:table-cell>' % escape(v))
+    return "<table:table-row>%s</table:table-row>" % "".join(cells)
+
+
+def write_ods(rows, path):
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=6) as z:
+        z.writestr(zipfile.ZipInfo("mimetype"), "application/vnd.oasis.opendocument.spreadsheet",
+                   compress_type=zipfile.ZIP_STORED)
+        z.writestr("META-INF/manifest.xml", ODS_MANIFEST)
+        with z.open("content.xml", "w", force_zip64=True) as part:
+            part.write(ODS_CONTENT_HEAD.encode())
+            batch = [ods_row(HEADINGS)]
+            for values in employees(rows):
+                batch.append(ods_row(values))
+                if len(batch) >= 2000:
+                    part.write("".join(batch).encode())
+                    batch = []
+            batch.append('<table:table-row table:number-rows-repeated="%d">'
+                         '<table:table-cell table:number-columns-repeated="1024"/>'
+                         '</table:table-row>' % (1_048_576 - rows - 1))
+            batch.append("</table:table></office:spreadsheet></office:body>"
+                         "</office:document-content>")
+            part.write("".join(batch).encode())
+
+
+def write_csv(rows, path):
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        w = csv.writer(f)
+        w.writerow(HEADINGS)
+        for values in employees(rows):
+            w.writerow(["" if v is None else ("TRUE" if v is True else "FALSE" if v is False else v)
+                        for v in values])
+
+
 def field_text(c, v):
     """The field as the import writes it, near enough: amounts with two decimals, ZIP codes
     and identifiers as digits, flags as 1 and 0."""
@@ -277,7 +351,8 @@ def write_packed(records, path):
 
 def main():
     kind, count, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-    {"xlsx": write_xlsx, "xls": write_xls, "packed": write_packed}[kind](count, path)
+    {"xlsx": write_xlsx, "xls": write_xls, "ods": write_ods, "csv": write_csv,
+     "packed": write_packed}[kind](count, path)
 
 
 if __name__ == "__main__":

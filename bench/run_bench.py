@@ -48,7 +48,7 @@ class Bench:
 
     # ---- inputs -------------------------------------------------------------------------
     def data(self, kind, count):
-        ext = {"xlsx": "xlsx", "xls": "xls", "packed": "packed"}[kind]
+        ext = {"xlsx": "xlsx", "xls": "xls", "ods": "ods", "csv": "csv", "packed": "packed"}[kind]
         path = self.path("%s_%d.%s" % (kind, count, ext))
         generator = os.path.join(HERE, "bench_data.py")
         if not os.path.exists(path) or os.path.getmtime(path) < os.path.getmtime(generator):
@@ -147,6 +147,8 @@ def main():
     pdf_sizes = [100, 1_000] + ([] if args.quick else [10_000])
     xlsx = {n: b.data("xlsx", n) for n in xlsx_sizes}
     xls = b.data("xls", 100_000)
+    ods = {n: b.data("ods", n) for n in (10_000, 100_000)}
+    csvs = {n: b.data("csv", n) for n in (10_000, 100_000)}
     packed = {n: b.data("packed", n) for n in sorted(set([1] + pdf_sizes))}
     draw = {n: b.draw_list(p) for n, p in packed.items()}
     split_book = b.data("xlsx", 2_000)
@@ -192,6 +194,17 @@ def main():
         ("w2forms", "ours", [T("host_import"), xls, os.path.join(out, "xls")]),
         ("FreeXL, every cell", "floor", [T("floor_xls_freexl"), xls]),
         ("xlrd", "peer", [PYTHON, os.path.join(HERE, "peer_xlrd.py"), xls]),
+    ])
+    timing("ods import, 100,000 rows x 60 columns", "cells/s", cells_xlsx, [
+        ("w2forms", "ours", [T("host_import"), ods[100_000], os.path.join(out, "ods")]),
+        ("inflate+expat (namespaces, empty handlers)", "floor",
+         [T("floor_xlsx_expat"), ods[100_000], "content.xml"]),
+        ("w2forms, the same rows as .xlsx", "floor",
+         [T("host_import"), xlsx[100_000], os.path.join(out, "xlsx_beside_ods")]),
+    ])
+    timing("csv import, 100,000 rows x 60 columns", "cells/s", cells_xlsx, [
+        ("w2forms", "ours", [T("host_import"), csvs[100_000], os.path.join(out, "csv")]),
+        ("the file read through", "floor", [T("floor_read"), csvs[100_000]]),
     ])
     pdf_runs = {}
     for n, runs in ((1_000, None), (1, args.runs * 3)):
@@ -246,6 +259,14 @@ def main():
             add(job, name, role, res[name], "cells/s", n * 60,
                 "" if name == contenders[0][0] else name,
                 None if name == contenders[0][0] else paired_ratio(ours, res[name]))
+    for kind, books in (("ods", ods), ("csv", csvs)):
+        for n, book in books.items():
+            job = "%s import memory, %s rows" % (kind, "{:,}".format(n))
+            print("Memory: %s" % job, flush=True)
+            res = b.rounds([("w2forms", "ours", [T("host_import"), book,
+                                                 os.path.join(out, kind + "_mem")])], memory_runs, 0)
+            memory[(kind, n)] = {k: median([m for _, m, _ in v]) for k, v in res.items()}
+            add(job, "w2forms", "ours", res["w2forms"], "cells/s", n * 60, "")
     for n in pdf_sizes:
         job = "PDF memory, %s records" % "{:,}".format(n)
         print("Memory: %s" % job, flush=True)
@@ -306,6 +327,7 @@ def main():
     xls_size_mb = os.path.getsize(xls) / 2**20
     few_mb = 8.0
     checks = []
+
     def cpu_ratio(job_prefix, program):
         ours = [r for r in rows if r["job"].startswith(job_prefix) and r["role"] == "ours"][0]
         other = [r for r in rows if r["job"].startswith(job_prefix) and r["program"] == program][0]
@@ -349,6 +371,11 @@ def main():
     print("  PDF memory a record (%d to %d records): w2forms %.1f KB, bare libHaru %.1f KB"
           % (lo, hi, per_record["w2forms"], per_record["bare libHaru"]))
     checks.append(("PDF memory a record at most 10 KB", per_record["w2forms"], 10.0))
+    for kind in ("ods", "csv"):
+        small, large = memory[(kind, 10_000)]["w2forms"], memory[(kind, 100_000)]["w2forms"]
+        print("  %s  10,000 / 100,000 rows %.1f / %.1f MB" % (kind, small, large))
+        checks.append(("%s peak memory flat in rows: 100,000 within %.0f MB of 10,000"
+                       % (kind, few_mb), large - small, few_mb))
     xls_ours = [r for r in rows if r["job"].startswith("xls import,") and r["role"] == "ours"][0]
     print("  xls import: peak %.1f MB for a %.1f MB workbook" % (xls_ours["peak_rss_mb"], xls_size_mb))
     checks.append(("xls peak memory within the file size + %.0f MB" % few_mb,

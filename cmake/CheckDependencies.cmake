@@ -7,7 +7,7 @@
 #   pdf/   import/               never include or link each other, nor boundary/
 #   record/
 #   platform/                    the operating system's seam; posix/ and windows/ behind it
-#   formats/biff ooxml bmp       one reader each, never including or linking another
+#   formats/biff ooxml ods csv bmp  one reader each, never including or linking another
 #   formats/package              zip packages and their XML, for every reader stored that way
 #   formats/ (the rest)          the byte reader, results, text codecs, the cell store
 #
@@ -33,7 +33,7 @@ function(room_of path out_room out_rank)
     set(rank 0)
     if(depth GREATER 2)
       list(GET parts 1 sub)
-      if(sub MATCHES "^(biff|ooxml|bmp)$")
+      if(sub MATCHES "^(biff|ooxml|ods|csv|bmp)$")
         set(room "formats/${sub}")
         set(rank 2)
       elseif(sub STREQUAL "package")

@@ -61,11 +61,13 @@ void CheckPackedFile(const std::string& bytes, int32_t records) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace w2fuzz;
-  // The reader is chosen by extension; a compound file goes to the .xls reader, the rest
-  // (zip or not) to the .xlsx reader.
+  // The content chooses the reader of a compound file (.xls) or a zip (.xlsx or .ods); any
+  // other bytes are read by the reader the name asks for, here the text file reader.
   const bool compound = size >= 4 && data[0] == 0xD0 && data[1] == 0xCF && data[2] == 0x11 &&
                         data[3] == 0xE0;
-  const std::filesystem::path book = ScratchDir() / (compound ? "book.xls" : "book.xlsx");
+  const bool zip = size >= 4 && data[0] == 'P' && data[1] == 'K' && data[2] == 3 && data[3] == 4;
+  const std::filesystem::path book =
+      ScratchDir() / (compound ? "book.xls" : zip ? "book.xlsx" : "book.csv");
   const std::filesystem::path packed = ScratchDir() / "import.w2p";
   {
     std::ofstream out(book, std::ios::binary | std::ios::trunc);

@@ -13,11 +13,11 @@
  * W2CreatePdf keeps, for the calls after it, the three backgrounds as it encoded them (by
  * each file's path, size and modification time, so a changed file is read again), the
  * wrapped lines of the instructions and up to four idle deflaters; at most about a megabyte
- * and a half, shared safely by every thread and released when the library is unloaded. Each call does
- * its work on the caller's thread, except that an import of a large .xlsx worksheet
- * inflates it on a second thread beside the parse when a processor is to spare for it (the
- * process may run on more than one and the system's load leaves one idle); the call starts
- * that thread and has ended it before it returns.
+ * and a half, shared safely by every thread and released when the library is unloaded.
+ * Each call does its work on the caller's thread, except that an import of a large .xlsx
+ * or .ods worksheet inflates it on a second thread beside the parse when a processor is to
+ * spare for it (the process may run on more than one and the system's load leaves one
+ * idle); the call starts that thread and has ended it before it returns.
  *
  * Workbook files: an .xls workbook is mapped into memory while a call reads it. Windows
  * keeps other programs from cutting the file short meanwhile; on POSIX systems a program
@@ -110,8 +110,10 @@ W2_API int32_t W2_CALL W2CreatePdf(const w2_char16* outPdfPath, const w2_char16*
 /* The library's version banner; a constant string owned by the library. */
 W2_API const w2_char16* W2_CALL W2HaruVersion(void) W2_NOEXCEPT;
 
-/* The number of worksheets of an .xls or .xlsx workbook, or -1. Writes the message buffer
- * only when it returns -1. Each call opens the workbook anew. */
+/* The number of worksheets of a workbook, or -1: an Excel .xls or .xlsx workbook, an
+ * OpenDocument .ods spreadsheet, or a .csv, .tsv or .txt text file, which is one worksheet
+ * named after the file. The file's content, not its name, decides how it is read. Writes the
+ * message buffer only when it returns -1. Each call opens the workbook anew. */
 W2_API int32_t W2_CALL W2ExcelSheetCount(const w2_char16* workbookPath, w2_char16* errBuf,
                                          int32_t errBufChars) W2_NOEXCEPT;
 

@@ -74,6 +74,8 @@ scan pdf pdf "$work/out.pdf" "$PWD/assets" "$work/records.packed"
 step=1024 to=$((to < 65536 ? to : 65536)) scan pdf500 pdf "$work/out.pdf" "$PWD/assets" "$work/many.packed"
 scan xlsx import examples/employees.xlsx "$work/out.packed"
 scan xls import examples/employees.xls "$work/out.packed"
+scan ods import tests/data/ods/libreoffice_types.ods "$work/out.packed"
+scan csv import tests/data/csv/python_comma.csv "$work/out.packed"
 step=1024 scan large import "$work/large.xlsx" "$work/out.packed"
 # Finely around where the import's buffers, the inflating thread's stack and chunks (for the
 # large sheet) and zlib's window are each allocated: a failure at any of them is memory.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the libraries w2forms.dll links, for 32-bit Windows, from Debian 12's own
-# source packages: libHaru 2.3.0, expat 2.5.0 and minizip 1.1 as static libraries, and
-# GoogleTest for the Windows test programs. Usage: scripts/windows-deps.sh DEPS_FOLDER
+# Cross-builds the libraries w2forms.dll links, for 32-bit or 64-bit Windows, from Debian 12's
+# own source packages: libHaru 2.3.0, expat 2.5.0 and minizip 1.1 as static libraries, and
+# GoogleTest for the Windows test programs.
+# Usage: scripts/windows-deps.sh DEPS_FOLDER [i686-w64-mingw32 | x86_64-w64-mingw32]
 # The finished prefix is DEPS_FOLDER/prefix; when it is complete it is reused as it is.
 #
 # The sources are fetched with apt-get source through a deb-src list and package lists of
@@ -11,8 +12,15 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=$(mkdir -p "$1" && cd "$1" && pwd)
 prefix=$deps/prefix
+triplet=${2:-i686-w64-mingw32}
+case $triplet in
+  i686-w64-mingw32) toolchain=$root/cmake/toolchains/mingw-w64-i686.cmake
+                    arch_flags=(-msse2 -mfpmath=sse -mstackrealign) ;;  # as the toolchain's
+  x86_64-w64-mingw32) toolchain=$root/cmake/toolchains/mingw-w64-x86_64.cmake; arch_flags=() ;;
+  *) echo "unknown target $triplet" >&2; exit 2 ;;
+esac
 # Changing what is built below changes this stamp, which rebuilds the cache.
-stamp="libharu-2.3.0 expat-2.5.0 minizip-1.1 gtest; recipe 2"
+stamp="libharu-2.3.0 expat-2.5.0 minizip-1.1 gtest; $triplet; recipe 3"
 if [[ -f $prefix/.complete && $(cat "$prefix/.complete") == "$stamp" ]]; then
   echo "Windows dependencies: reusing $prefix"
   exit 0
@@ -20,8 +28,6 @@ fi
 rm -rf "$deps/src" "$deps/build" "$prefix"
 mkdir -p "$deps/src" "$deps/build" "$prefix"
 
-triplet=i686-w64-mingw32
-toolchain=$root/cmake/toolchains/mingw-w64-i686.cmake
 jobs=${W2FORMS_JOBS:-$(nproc)}
 
 # --- a private apt view holding only the machine's archives as deb-src ---------------------
@@ -101,7 +107,7 @@ mz_src=$(echo "$deps"/src/minizip-1.1)
 mz_build=$deps/build/minizip
 mkdir -p "$mz_build" "$prefix/include/minizip" "$prefix/lib"
 for c in ioapi unzip zip mztools iowin32; do
-  "$triplet-gcc-posix" -O2 -c "$mz_src/$c.c" -o "$mz_build/$c.o" 2>>"$mz_build/warnings.log" &
+  "$triplet-gcc-posix" -O2 "${arch_flags[@]}" -c "$mz_src/$c.c" -o "$mz_build/$c.o" 2>>"$mz_build/warnings.log" &
 done
 wait
 "$triplet-ar" rcs "$prefix/lib/libminizip.a" "$mz_build"/*.o

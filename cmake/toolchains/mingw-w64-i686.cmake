@@ -1,28 +1,14 @@
-# Cross-compiling for 32-bit Windows with Debian's MinGW-w64 (the POSIX-thread variant,
-# which std::thread needs). Programs built with it run under Wine, so that CTest can run the
-# Windows tests on a Linux machine.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross-compiling for 32-bit Windows with Debian's MinGW-w64.
+#
+# Arithmetic in SSE2, not on the x87: a host sets the x87 precision for its whole process
+# (24 bits under some graphics libraries), and an x87 result depends on it; an SSE2 result
+# does not. Every Windows of the last decade needs a processor with SSE2. A host's thread
+# may call with its stack aligned to 4 bytes only, so functions that keep SSE values on
+# the stack realign it first. The flags apply to the dependencies cross-built with this
+# file too (libHaru, expat, minizip).
 set(CMAKE_SYSTEM_PROCESSOR x86)
-
 set(W2FORMS_MINGW_TRIPLET i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${W2FORMS_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${W2FORMS_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${W2FORMS_MINGW_TRIPLET}-windres)
-set(CMAKE_AR ${W2FORMS_MINGW_TRIPLET}-ar CACHE FILEPATH "")
-set(CMAKE_RANLIB ${W2FORMS_MINGW_TRIPLET}-ranlib CACHE FILEPATH "")
-
-# Libraries and headers come from the MinGW sysroot and from W2FORMS_WINDOWS_DEPS (the
-# prefix of the cross-built dependencies), never from the build machine.
-set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES W2FORMS_WINDOWS_DEPS)
-set(CMAKE_FIND_ROOT_PATH /usr/${W2FORMS_MINGW_TRIPLET} ${W2FORMS_WINDOWS_DEPS})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(W2FORMS_WINE wine)
-  if(W2FORMS_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${W2FORMS_WINE})
-  endif()
-endif()
+set(W2FORMS_MINGW_ARCH_FLAGS "-msse2 -mfpmath=sse -mstackrealign")
+set(CMAKE_C_FLAGS_INIT "${W2FORMS_MINGW_ARCH_FLAGS}")
+set(CMAKE_CXX_FLAGS_INIT "${W2FORMS_MINGW_ARCH_FLAGS}")
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

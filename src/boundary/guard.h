@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "boundary/host_floating_point.h"
 #include "boundary/message_buffer.h"
 
 namespace w2forms {
@@ -16,8 +17,11 @@ inline constexpr char16_t UnexpectedFailureMessage[] =
 // the message buffer: running out of memory says so, anything else is an unexpected error.
 // Both sentences are literals, so writing them cannot fail in turn. Objects that body owns
 // (a workbook, an open file) are released by their destructors as the exception leaves.
+// body runs in the library's floating-point environment, and the host's is back however
+// the call ends.
 template <class Result, class Body>
 Result Guarded(const MessageBuffer& msg, Result onFailure, Body&& body) noexcept {
+  const HostFloatingPoint hostFloatingPoint;
   try {
     return body();
   } catch (const std::bad_alloc&) {

@@ -14,7 +14,7 @@ using import::ImportErrorCode;
 std::u16string ImportMessage(const import::ImportError& error) {
   switch (error.code) {
     case ImportErrorCode::NoWorkbookPath: return u"No Excel file was selected.";
-    case ImportErrorCode::NotAWorkbookName: return u"Choose an Excel .xls or .xlsx workbook.";
+    case ImportErrorCode::NotAWorkbookName: return u"Choose an Excel .xls or .xlsx workbook, an OpenDocument .ods spreadsheet, or a .csv, .tsv or .txt file.";
     case ImportErrorCode::LoadFailed:
       // The fixed part ends in one blank, and the reader's text follows it in the ANSI code
       // page.

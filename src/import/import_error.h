@@ -11,7 +11,7 @@ namespace w2forms::import {
 
 enum class ImportErrorCode {
   NoWorkbookPath,    // the path is null or empty
-  NotAWorkbookName,  // its extension is neither .xls nor .xlsx
+  NotAWorkbookName,  // its extension names no format the import reads
   LoadFailed,        // the file could not be read as a workbook (readerReason says why)
   SheetMissing,      // the worksheet index is out of range
   SheetNotOpened,    // the worksheet is there but could not be read (readerReason says why)

@@ -17,9 +17,9 @@ formats::Result<Workbook, ImportError> OpenWorkbook(const char16_t* workbookPath
     return formats::Fail(ImportError{ImportErrorCode::NoWorkbookPath});
   }
   const std::u16string ext = WorkbookExtension(workbookPath);
-  if (ext == u".xls") return Workbook::Open(workbookPath, WorkbookFormat::Xls);
-  if (ext == u".xlsx") return Workbook::Open(workbookPath, WorkbookFormat::Xlsx);
-  return formats::Fail(ImportError{ImportErrorCode::NotAWorkbookName});
+  const WorkbookFormat* named = FormatNamed(ext);
+  if (!named) return formats::Fail(ImportError{ImportErrorCode::NotAWorkbookName});
+  return Workbook::Open(workbookPath, *named);
 }
 
 }  // namespace w2forms::import

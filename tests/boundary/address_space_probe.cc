@@ -1,6 +1,6 @@
 // One whole call as a host makes it, for the address-space scan (scripts/address_space_scan.sh):
 //   address_space_probe pdf OUT.pdf ASSET_FOLDER RECORDS.packed
-//   address_space_probe import BOOK.xls[x] OUT.packed
+//   address_space_probe import BOOK OUT.packed      (a workbook of any format the import reads)
 // prints what the call returned and exits 0, so that a scan under a lowered `ulimit -v` can
 // tell a call that ended in a status from one that died. Exit 3: the probe itself ran out of
 // memory before or after the call, which says nothing about the library.

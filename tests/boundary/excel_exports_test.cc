@@ -22,7 +22,7 @@ using w2test::EmployeesFile;
 constexpr char NoData[] =
     "No W-2 data rows were found. The first row should contain column headings and W-2 data "
     "should begin on the second row.";
-constexpr char ChooseWorkbook[] = "Choose an Excel .xls or .xlsx workbook.";
+constexpr char ChooseWorkbook[] = "Choose an Excel .xls or .xlsx workbook, an OpenDocument .ods spreadsheet, or a .csv, .tsv or .txt file.";
 constexpr char LoadFailed[] = "Excel could not open the workbook. ";
 
 // A path or a message buffer as the host holds it.
@@ -252,7 +252,7 @@ TEST(SpreadsheetExports, PathsRefusedBeforeLoading) {
       {"empty path", u"", "No Excel file was selected."},
       {"blanks", u"   ", ChooseWorkbook},
       {"macro-enabled", u"book.xlsm", ChooseWorkbook},
-      {"text workbook", u"book.csv", ChooseWorkbook},
+      {"word processor file", u"book.docx", ChooseWorkbook},
       {"no extension", u"book", ChooseWorkbook},
       {"trailing blank", u"book.xls ", ChooseWorkbook},
       {"only dot in a folder", HostPath(dir / "folder.xls" / "book"), ChooseWorkbook},
@@ -303,20 +303,20 @@ TEST(SpreadsheetExports, MessageBufferRules) {
   // Capacity 10: the first nine characters and the terminator, nothing past them.
   w2_char16 buf[16];
   std::fill(std::begin(buf), std::end(buf), u'#');
-  EXPECT_EQ(W2ExcelSheetCount(u"book.txt", buf, 10), -1);
+  EXPECT_EQ(W2ExcelSheetCount(u"book.doc", buf, 10), -1);
   EXPECT_EQ(w2test::Utf8(buf), "Choose an");
   EXPECT_EQ(buf[10], u'#');
   // A null buffer or no capacity: the same result, and the buffer is never touched.
   std::fill(std::begin(buf), std::end(buf), u'#');
-  EXPECT_EQ(W2ExcelSheetCount(u"book.txt", nullptr, 10), -1);
+  EXPECT_EQ(W2ExcelSheetCount(u"book.doc", nullptr, 10), -1);
   for (const int32_t chars : {0, -1}) {
-    EXPECT_EQ(W2ExcelSheetCount(u"book.txt", buf, chars), -1);
-    EXPECT_EQ(W2ExcelSheetName(u"book.txt", 0, nullptr, 0, buf, chars), 0);
-    EXPECT_EQ(W2ExcelImportToPackedFile(u"book.txt", 0, u"x.w2p", nullptr, nullptr, buf, chars), 0);
+    EXPECT_EQ(W2ExcelSheetCount(u"book.doc", buf, chars), -1);
+    EXPECT_EQ(W2ExcelSheetName(u"book.doc", 0, nullptr, 0, buf, chars), 0);
+    EXPECT_EQ(W2ExcelImportToPackedFile(u"book.doc", 0, u"x.w2p", nullptr, nullptr, buf, chars), 0);
   }
   for (const w2_char16 c : buf) EXPECT_EQ(c, u'#');
   // Capacity 1: the empty string.
-  EXPECT_EQ(W2ExcelSheetCount(u"book.txt", buf, 1), -1);
+  EXPECT_EQ(W2ExcelSheetCount(u"book.doc", buf, 1), -1);
   EXPECT_EQ(buf[0], 0);
   EXPECT_EQ(buf[1], u'#');
 }

@@ -169,4 +169,55 @@ TEST_F(HostileWorkbooks, ZipsOfAnyEntryCountOpen) {
   }
 }
 
+// The hostile files of the OpenDocument and text readers, as a host meets them: each is
+// refused with its sentence by the export that reads what holds the fault, and leaves no file.
+TEST_F(HostileWorkbooks, OpenDocumentAndTextBombsAreRefusedWithTheirSentence) {
+  const std::string ns =
+      " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+      " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+      " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+  const auto ods = [&](const std::string& rows) {
+    return w2test::BuildOpenDocument("application/vnd.oasis.opendocument.spreadsheet",
+                            {{"content.xml", "<office:document-content" + ns +
+                                                 "><office:body><office:spreadsheet><table:table table:name=\"S\">" +
+                                                 rows + "</table:table></office:spreadsheet></office:body></office:document-content>"}});
+  };
+  const std::string cell = "<table:table-cell office:value-type=\"string\"><text:p>x</text:p></table:table-cell>";
+  const struct {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    int32_t sheets;  // what W2ExcelSheetCount answers
+    std::string message;
+  } cases[] = {
+      // Its value lies far past the columns the import reads, so that the import skips each
+      // copy as a blank row and the test costs what the reader does, not a million records.
+      {"a billion-row repeat", "book.ods",
+       ods("<table:table-row table:number-rows-repeated=\"1000000000\">"
+           "<table:table-cell table:number-columns-repeated=\"200\"/>" + cell + "</table:table-row>"), 1,
+       std::string(CouldNotOpen) + "The workbook is too large to import."},
+      {"a CSV of NUL bytes", "staff.csv", std::string(1 << 20, '\0'), -1,
+       "Excel could not open the workbook. The file is not a text file: it holds a NUL character."},
+      {"a packed record file under .txt", "staff.txt", "012345678\x1f" "Ann\x1e" "123456789\x1f" "Bob", -1,
+       "Excel could not open the workbook. The file is a packed record file of W-2 records, not a worksheet."},
+      {"a line past the cell cap", "staff.csv", "Void\n" + std::string(10 << 20, 'x'), 1,
+       std::string(CouldNotOpen) + TooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove(entry.path());
+    w2test::WriteFile(dir_ / c.file, c.bytes);
+    const std::u16string book = U16((dir_ / c.file).string());
+    const std::u16string out = U16((dir_ / "import.w2p").string());
+    w2_char16 msg[400] = {0};
+    EXPECT_EQ(W2ExcelSheetCount(book.c_str(), msg, 400), c.sheets);
+    int32_t records = -1, blanks = -1;
+    msg[0] = 0;
+    EXPECT_EQ(W2ExcelImportToPackedFile(book.c_str(), 0, out.c_str(), &records, &blanks, msg, 400), 0);
+    EXPECT_EQ(w2test::Utf8(msg), c.message);
+    EXPECT_EQ(records, 0);
+    EXPECT_FALSE(fs::exists(dir_ / "import.w2p"));
+  }
+}
+
 }  // namespace

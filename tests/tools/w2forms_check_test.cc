@@ -173,6 +173,37 @@ TEST(W2formsCheck, TextLinesNameRowColumnHeadingBoxAndWhatTheFormExpects) {
   EXPECT_EQ(fromStdin.out.substr(0, 55), "standard input: record 2, column B \"Employee SSN (a)\", ");
 }
 
+TEST(W2formsCheck, ACsvIsAWorksheetAndAPackedFileUnderATextNameIsAPackedFile) {
+  // The same two rows as a CSV and as .xlsx: check reads the CSV as the worksheet it is,
+  // with rows, and its SSN digits are never shown whole.
+  TempDir dir;
+  Row bad = CleanRow();
+  bad[1] = "666-12-3456";
+  const fs::path book = dir / "one.xlsx";
+  WriteBook(book, {Headings(), CleanRow(), bad});
+  const fs::path csv = dir / "one.csv";
+  std::string text;
+  for (const Row& row : std::vector<Row>{Headings(), CleanRow(), bad}) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      text += (c ? "," : "") + ("\"" + row[c] + "\"");
+    }
+    text += "\r\n";
+  }
+  WriteFile(csv, text);
+  const Outcome run = RunCommand({"check", csv.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.out, csv.string() + ": row 3, column B \"Employee SSN (a)\", box a: "
+                                "error: 'XXX-XX-3456' has the area number 666")) << run.out;
+  EXPECT_TRUE(Contains(run.out, csv.string() + ": 2 records, 1 error.\n")) << run.out;
+
+  // A packed record file named .txt is still read as one: records, not rows.
+  const fs::path packed = dir / "records.txt";
+  ASSERT_EQ(RunCommand({"import", book.string(), "--out", packed.string()}).status, 0);
+  const Outcome asPacked = RunCommand({"check", packed.string()});
+  EXPECT_EQ(asPacked.status, 1);
+  EXPECT_TRUE(Contains(asPacked.out, packed.string() + ": record 2, column B")) << asPacked.out;
+}
+
 // Headings and rows with `extra` columns put before column A (right), or with the first
 // -extra columns left out (left), as a worksheet laid out otherwise has them.
 std::vector<Row> Moved(std::vector<Row> rows, int extra) {
@@ -408,6 +439,46 @@ TEST(W2formsCheck, TheTemplatePassesCheckAndTheSampleHasWarningsOnly) {
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(Contains(run.out, ": error: ")) << run.out;
   }
+}
+
+TEST(W2formsCheck, TheTemplateInEveryFormatItsNameAsksFor) {
+  // Each format of the template imports to the packed file of the .xlsx one, and each is
+  // what its name says: a zip of the right kind, or text with its delimiter.
+  TempDir dir;
+  std::string packedXlsx;
+  const struct {
+    std::string name;
+    size_t at;
+    std::string bytes;  // what the file holds there
+  } cases[] = {
+      {"t.xlsx", 0, "PK\x03\x04"},
+      {"t.ods", 30, "mimetypeapplication/vnd.oasis.opendocument.spreadsheet"},
+      {"t.csv", 0, "\xEF\xBB\xBFVoid,Employee SSN (a),"},
+      {"t.tsv", 0, "\xEF\xBB\xBFVoid\tEmployee SSN (a)\t"},
+      {"t.TXT", 0, "\xEF\xBB\xBFVoid\tEmployee SSN (a)\t"},
+  };
+  for (const auto& c : cases) {
+    const std::string& name = c.name;
+    SCOPED_TRACE(name);
+    const fs::path book = dir / name;
+    ASSERT_EQ(RunCommand({"template", "--out", book.string()}).status, 0);
+    EXPECT_EQ(ReadFile(book).substr(c.at, c.bytes.size()), c.bytes);
+    // Its headings are the reference's in every format, box 9's "9" too, which a CSV holds
+    // as a number.
+    const Outcome check = RunCommand({"check", book.string()});
+    EXPECT_TRUE(Contains(check.out, ": 1 record, 2 warnings.\n")) << check.out;
+    const fs::path packed = dir / (name + ".w2p");
+    const Outcome run = RunCommand({"import", book.string(), "--out", packed.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    if (packedXlsx.empty()) packedXlsx = ReadFile(packed);
+    EXPECT_EQ(ReadFile(packed), packedXlsx);
+  }
+  const Outcome refused = RunCommand({"template", "--out", (dir / "t.pdf").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "w2forms: cannot write '" + (dir / "t.pdf").string() +
+                             "': the template is written as .xlsx, .ods, .csv, .tsv or .txt, "
+                             "and its name says none of them.\n");
+  EXPECT_FALSE(fs::exists(dir / "t.pdf"));
 }
 
 // The strings of an .xlsx file's shared strings part, or of its inline strings, in order.

@@ -148,9 +148,9 @@ TEST(W2formsCommand, SheetsListsIndexTabName) {
 
 TEST(W2formsCommand, SheetsReportsTheLibrarysMessage) {
   TempDir dir;
-  const Outcome csv = RunCommand({"sheets", (dir / "staff.csv").string()});
+  const Outcome csv = RunCommand({"sheets", (dir / "staff.doc").string()});
   EXPECT_EQ(csv.status, 1);
-  EXPECT_EQ(csv.err, "w2forms: Choose an Excel .xls or .xlsx workbook.\n");
+  EXPECT_EQ(csv.err, "w2forms: Choose an Excel .xls or .xlsx workbook, an OpenDocument .ods spreadsheet, or a .csv, .tsv or .txt file.\n");
   EXPECT_EQ(csv.out, "");
 
   const Outcome missing = RunCommand({"sheets", (dir / "missing.xlsx").string()});
@@ -218,7 +218,7 @@ TEST(W2formsCommand, ImportFailuresExitOneWithTheMessage) {
       {{"import", Xlsx, "-o", (dir / "no" / "such" / "folder.w2p").string()},
        "w2forms: cannot write '" + (dir / "no" / "such" / "folder.w2p").string() +
            "': the folder '" + (dir / "no" / "such").string() + "' does not exist.\n"},
-      {{"import", "notes.txt", "-o", out}, "w2forms: Choose an Excel .xls or .xlsx workbook.\n"},
+      {{"import", "notes.doc", "-o", out}, "w2forms: Choose an Excel .xls or .xlsx workbook, an OpenDocument .ods spreadsheet, or a .csv, .tsv or .txt file.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);

@@ -189,9 +189,9 @@ TEST(SpreadsheetExports, PathsRefusedBeforeLoading) {
     const wchar_t* message;
   } cases[] = {{nullptr, L"No Excel file was selected."},
                {L"", L"No Excel file was selected."},
-               {L"   ", L"Choose an Excel .xls or .xlsx workbook."},
-               {L"C:\\books.xls\\w2", L"Choose an Excel .xls or .xlsx workbook."},
-               {L"book.xls ", L"Choose an Excel .xls or .xlsx workbook."}};
+               {L"   ", L"Choose an Excel .xls or .xlsx workbook, an OpenDocument .ods spreadsheet, or a .csv, .tsv or .txt file."},
+               {L"C:\\books.xls\\w2", L"Choose an Excel .xls or .xlsx workbook, an OpenDocument .ods spreadsheet, or a .csv, .tsv or .txt file."},
+               {L"book.xls ", L"Choose an Excel .xls or .xlsx workbook, an OpenDocument .ods spreadsheet, or a .csv, .tsv or .txt file."}};
   for (const auto& c : cases) {
     Message m;
     EXPECT_EQ(Dll().sheetCount(c.path, m.chars, Message::Chars), -1);

@@ -29,6 +29,29 @@ std::string Lower(std::string s) {
   return s;
 }
 
+#ifdef _WIN64
+// x64 has one calling convention and so no decorated names: the plain ones are the table.
+TEST(DllExports, EachFunctionHasItsPlainNameOnly) {
+  const HMODULE dll = w2win::Library();
+  ASSERT_NE(dll, nullptr);
+  for (const auto& [plain, decorated] : ExportPairs) {
+    SCOPED_TRACE(plain);
+    EXPECT_NE(GetProcAddress(dll, plain), nullptr);
+    EXPECT_EQ(GetProcAddress(dll, decorated), nullptr);
+  }
+}
+
+TEST(DllFile, ExportTableHoldsExactlyTheFivePlainNames) {
+  const auto tables = w2win::ReadPeTables(w2test::ReadFile(w2win::LibraryPath()));
+  ASSERT_TRUE(tables);
+  EXPECT_EQ(tables->machine, 0x8664);  // x86-64
+  std::set<std::string> expected;
+  for (const auto& pair : ExportPairs) expected.insert(pair.first);
+  const std::set<std::string> got(tables->exportNames.begin(), tables->exportNames.end());
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(tables->exportNames.size(), 5u);
+}
+#else
 TEST(DllExports, BothNamesOfEachFunctionAreOneEntryPoint) {
   const HMODULE dll = w2win::Library();
   ASSERT_NE(dll, nullptr);
@@ -54,8 +77,8 @@ TEST(DllExports, DecoratedNamesAnswerLikeThePlainOnes) {
   EXPECT_EQ(e.sheetCount(L"", m.chars, m.Chars), -1);
   EXPECT_EQ(m.text(), L"No Excel file was selected.");
   m = {};
-  EXPECT_EQ(e.sheetName(L"book.csv", 0, nullptr, 0, m.chars, m.Chars), 0);
-  EXPECT_EQ(m.text(), L"Choose an Excel .xls or .xlsx workbook.");
+  EXPECT_EQ(e.sheetName(L"book.doc", 0, nullptr, 0, m.chars, m.Chars), 0);
+  EXPECT_EQ(m.text(), L"Choose an Excel .xls or .xlsx workbook, an OpenDocument .ods spreadsheet, or a .csv, .tsv or .txt file.");
   m = {};
   int32_t records = -5, blanks = -5;
   EXPECT_EQ(e.importToPackedFile(nullptr, 0, L"out.w2p", &records, &blanks, m.chars, m.Chars), 0);
@@ -74,6 +97,7 @@ TEST(DllFile, ExportTableHoldsExactlyTheTenNames) {
   EXPECT_EQ(got, expected);
   EXPECT_EQ(tables->exportNames.size(), 10u);
 }
+#endif
 
 TEST(DllFile, ImportsOnlyWindowsOwnDlls) {
   const auto tables = w2win::ReadPeTables(w2test::ReadFile(w2win::LibraryPath()));

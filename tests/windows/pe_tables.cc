@@ -64,10 +64,15 @@ std::optional<PeTables> ReadPeTables(const std::string& file) {
   const uint32_t sectionCount = img.U16(pe + 6);
   const uint32_t optionalSize = img.U16(pe + 20);
   const uint64_t opt = uint64_t{pe} + 24;
-  if (img.U16(opt) != 0x10B || optionalSize < 96 + 2 * 8) return std::nullopt;  // PE32 only
-  const uint32_t directoryCount = img.U32(opt + 92);
-  if (directoryCount < 2 || 96 + uint64_t{directoryCount} * 8 > optionalSize) return std::nullopt;
-  const uint32_t exportRva = img.U32(opt + 96), importRva = img.U32(opt + 104);
+  // PE32 (32-bit) or PE32+ (64-bit, whose 64-bit fields move the data directories 16 bytes).
+  const uint16_t magic = static_cast<uint16_t>(img.U16(opt));
+  if (magic != 0x10B && magic != 0x20B) return std::nullopt;
+  const uint32_t directories = magic == 0x10B ? 96 : 112;
+  if (optionalSize < directories + 2 * 8) return std::nullopt;
+  const uint32_t directoryCount = img.U32(opt + directories - 4);
+  if (directoryCount < 2 || directories + uint64_t{directoryCount} * 8 > optionalSize)
+    return std::nullopt;
+  const uint32_t exportRva = img.U32(opt + directories), importRva = img.U32(opt + directories + 8);
   const uint64_t sectionTable = opt + optionalSize;
   for (uint32_t i = 0; i < sectionCount; ++i) {
     const uint64_t s = sectionTable + uint64_t{i} * 40;

@@ -14,7 +14,7 @@ struct PeTables {
   std::vector<std::string> importedDlls;
 };
 
-// Nothing when the bytes are not a well-formed PE32 image; every offset is checked
+// Nothing when the bytes are not a well-formed PE32 or PE32+ image; every offset is checked
 // against the file before it is read.
 std::optional<PeTables> ReadPeTables(const std::string& file);
 

@@ -204,4 +204,26 @@ TEST(AnsiCodePage, TextOutsideItIsConvertedByThePlatform) {
   EXPECT_GE(found, 2) << "the employer's name on both pages, as " << shown;
 }
 
+// A character beyond the Basic Multilingual Plane is one character, so one substitute byte,
+// as the portable table gives it on POSIX; unpaired surrogates are one each too.
+TEST(AnsiCodePage, ACharacterBeyondTheBmpIsOneSubstitute) {
+  TempFolder temp;
+  w2test::WriteTestAssets(temp.path());
+  const std::u16string employer = u"Zo\U0001F600 \U00020000\U0001F600 Tools \xD800" u"a";
+  const std::string expected = w2forms::formats::text::Utf16ToCp1252(employer);
+  ASSERT_EQ(expected, "Zo? ?? Tools ?a");
+  std::wstring record;
+  for (int field = 0; field < 60; ++field)
+    record += (field ? L"\x1F" : L"") + (field == 3 ? std::wstring(employer.begin(), employer.end())
+                                                    : std::wstring());
+  const fs::path pdf = temp / L"w2.pdf";
+  Message m;
+  ASSERT_EQ(Dll().createPdf(pdf.c_str(), temp.path().c_str(), record.c_str(), 0, m.chars, m.Chars), 0);
+  int found = 0;
+  for (const w2win::PdfStream& s : w2win::PdfStreams(w2test::ReadFile(pdf))) {
+    if (s.data.find("(" + w2win::PdfEscaped(expected) + ")") != std::string::npos) ++found;
+  }
+  EXPECT_GE(found, 2) << "the employer's name on both pages, as " << expected;
+}
+
 }  // namespace

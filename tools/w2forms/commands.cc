@@ -22,6 +22,7 @@
 #include "progress.h"
 #include "sheet_rows.h"
 #include "split_print.h"
+#include "template_file.h"
 #include "text_convert.h"
 #include "w2forms.h"
 #include "xlsx_writer.h"
@@ -382,8 +383,9 @@ constexpr const char* CheckHelp =
 constexpr const char* TemplateHelp =
     "Usage: w2forms template --out FILE.xlsx\n"
     "\n"
-    "Write an Excel workbook with the heading row of columns A to BH and one example row,\n"
-    "to fill in with one employee per row.\n"
+    "Write a workbook with the heading row of columns A to BH and one example row, to fill\n"
+    "in with one employee per row: Excel .xlsx, OpenDocument .ods, or CSV (.csv, or\n"
+    "tab-separated .tsv and .txt), as the file's name says.\n"
     "\n"
     "  -o, --out FILE.xlsx   the workbook to write (replaced if it exists)\n"
     "  -h, --help            show this help\n";
@@ -698,7 +700,13 @@ int RunTemplate(std::span<char* const> args) {
                                                : XlsxCell::Type::Text,
                              std::string(c.example)});
   }
-  if (!WriteOutput(out, XlsxWorkbook({sheet}))) return ExitFailure;
+  const std::optional<std::string> file = TemplateFile(out, sheet);
+  if (!file) {
+    Complain("cannot write '" + out + "': the template is written as .xlsx, .ods, .csv, .tsv or "
+             ".txt, and its name says none of them.");
+    return ExitFailure;
+  }
+  if (!WriteOutput(out, *file)) return ExitFailure;
   Say("Wrote the template '" + out + "': a heading row and one example row. columns.md (in "
       "docs/, or share/doc/w2forms/ when installed) says what each column holds.\n", out == "-");
   return ExitOk;

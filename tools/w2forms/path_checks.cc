@@ -2,6 +2,7 @@
 #include "path_checks.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "os.h"
 #include "text_convert.h"
@@ -26,9 +27,20 @@ constexpr const char* Bitmaps[] = {"W2-CopyB.bmp", "W2-CopyC.bmp", "W2-Copy2.bmp
 
 }  // namespace
 
+// A packed record file separates its fields by U+001F and its records by U+001E, which no
+// text a spreadsheet program writes holds; its first record shows one within a few KB.
+bool HoldsRecordSeparators(const std::string& path) {
+  std::ifstream in(PathOf(path), std::ios::binary);
+  char head[64 * 1024];
+  in.read(head, sizeof head);
+  const std::string_view bytes(head, static_cast<size_t>(in.gcount()));
+  return bytes.find_first_of("\x1e\x1f") != std::string_view::npos;
+}
+
 bool IsWorkbookName(const std::string& path) {
   const std::string ext = Lower(Utf8Of(PathOf(path).extension()));
-  return ext == ".xls" || ext == ".xlsx";
+  if (ext == ".xls" || ext == ".xlsx" || ext == ".ods") return true;
+  return (ext == ".csv" || ext == ".tsv" || ext == ".txt") && !HoldsRecordSeparators(path);
 }
 
 std::optional<std::string> CheckWorkbookPath(const std::string& book) {

@@ -32,6 +32,8 @@ std::vector<std::string> WithAssetBitmaps(std::vector<std::string> inputs, const
 // The folder must hold the three bitmaps of the form artwork.
 std::optional<std::string> CheckAssetFolder(const std::string& folder);
 
+// A name the library reads as a workbook: .xls, .xlsx or .ods, or a .csv, .tsv or .txt text
+// that is not a packed record file under such a name.
 bool IsWorkbookName(const std::string& path);
 
 }  // namespace w2cli

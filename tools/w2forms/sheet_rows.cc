@@ -1,6 +1,8 @@
 // The adapter over the import's workbook, cell readers and row mapping.
 #include "sheet_rows.h"
 
+#include <cmath>
+
 #include <new>
 
 #include "boundary/import_messages.h"
@@ -62,7 +64,14 @@ std::optional<SheetContent> SheetReader::Read(int index, std::string* error) {
     SheetContent content;
     std::u16string heading;
     for (int col = 0; col < w2forms::W2FieldCount; ++col) {
-      import::CellAsGeneral(cells.cell(0, col), heading);
+      // A heading that is a whole number (box 9's "9", which a CSV holds as a number) reads
+      // as that number, not with two decimals.
+      const import::CellValue cell = cells.cell(0, col);
+      if (cell.kind == import::CellKind::Number && cell.number == std::trunc(cell.number)) {
+        import::CellAsWholeNumber(cell, heading);
+      } else {
+        import::CellAsGeneral(cell, heading);
+      }
       content.headings.push_back(Utf16ToUtf8(heading));
     }
     content.firstRow = ToFields(import::RowToW2Record(cells, 0));

@@ -6,6 +6,18 @@
 
 namespace w2forms::formats::biff {
 
+// An IEEE double's bits: false for an infinity or a NaN (every exponent bit set).
+constexpr bool IsFiniteDouble(uint64_t bits) {
+  constexpr uint64_t Exponent = 0x7FF0'0000'0000'0000;
+  return (bits & Exponent) != Exponent;
+}
+
+// False when the RK holds the top of an infinity's or a NaN's bits; a 30-bit integer is
+// always finite.
+constexpr bool IsFiniteRk(uint32_t rk) {
+  return (rk & 0x02) != 0 || IsFiniteDouble(uint64_t{rk & 0xFFFFFFFCu} << 32);
+}
+
 // Bit 0 set: the value is a hundredth of what the other bits say. Bit 1 set: bits 2 to 31
 // are a signed 30-bit integer; clear: they are the top 30 bits of an IEEE double whose
 // other 34 bits are zero.

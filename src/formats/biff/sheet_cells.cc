@@ -3,7 +3,7 @@
 // ARRAY among them, carry nothing the import reads.
 #include "formats/biff/sheet_cells.h"
 
-#include <cmath>
+#include <bit>
 #include <cstring>
 
 #include "formats/biff/biff_records.h"
@@ -29,7 +29,7 @@ constexpr uint8_t FormulaString = 0, FormulaBoolean = 1, FormulaError = 2, Formu
 // path of an import.
 inline uint16_t Le16(const uint8_t* p) { return ByteReader::LoadU16(p); }
 inline uint32_t Le32(const uint8_t* p) { return ByteReader::LoadU32(p); }
-inline double LeF64(const uint8_t* p) { return ByteReader::LoadF64(p); }
+inline uint64_t Le64(const uint8_t* p) { return ByteReader::LoadU64(p); }
 
 class SheetReader {
  public:
@@ -63,9 +63,15 @@ class SheetReader {
     ++given_;
     return more || Damaged(WorkbookError::BadRecord);
   }
-  bool AddNumber(uint16_t row, uint16_t col, double value) {
-    // Excel stores no NaN or infinity; such bits are damage and must not become an amount.
-    if (std::isfinite(value)) return Given(sink_.Number(row, col, value));
+  // A NUMBER's or a formula's eight bytes. Excel stores no NaN or infinity; such bits are
+  // damage and must not become an amount. They are told by their bits before they are ever
+  // a double: on the x87 merely loading a signalling NaN raises invalid operation.
+  bool AddNumber(uint16_t row, uint16_t col, uint64_t bits) {
+    if (IsFiniteDouble(bits)) return Given(sink_.Number(row, col, std::bit_cast<double>(bits)));
+    return Given(sink_.NoValue(row, col));
+  }
+  bool AddRk(uint16_t row, uint16_t col, uint32_t rk) {
+    if (IsFiniteRk(rk)) return Given(sink_.Number(row, col, DecodeRk(rk)));
     return Given(sink_.NoValue(row, col));
   }
   bool AddText(uint16_t row, uint16_t col, std::u16string& text) {
@@ -87,8 +93,7 @@ bool SheetReader::Formula(ByteReader& r, uint16_t row, uint16_t col) {
   const std::span<const uint8_t> value = r.Bytes(8);
   if (!r.ok()) return Damaged(WorkbookError::BadRecord);
   if (value[6] != 0xFF || value[7] != 0xFF) {
-    ByteReader v(value);
-    return AddNumber(row, col, v.F64());
+    return AddNumber(row, col, ByteReader::LoadU64(value.data()));
   }
   switch (value[0]) {
     case FormulaString:
@@ -150,14 +155,13 @@ bool SheetReader::Cell(const Record& rec, RecordStream& more) {
       if (rec.body.size() < 14) return Damaged(WorkbookError::BadRecord);
       if (!Room(1)) return false;
       const uint8_t* p = rec.body.data();
-      return AddNumber(Le16(p), Le16(p + 2), LeF64(p + 6));
+      return AddNumber(Le16(p), Le16(p + 2), Le64(p + 6));
     }
     case record::Rk: {
       if (rec.body.size() < 10) return Damaged(WorkbookError::BadRecord);
       if (!Room(1)) return false;
       const uint8_t* p = rec.body.data();
-      // An RK value's top 30 bits are those of a double, so it can be NaN or infinite too.
-      return AddNumber(Le16(p), Le16(p + 2), DecodeRk(Le32(p + 6)));
+      return AddRk(Le16(p), Le16(p + 2), Le32(p + 6));
     }
     case record::MulRk:
     case record::MulBlank: {
@@ -176,7 +180,7 @@ bool SheetReader::Cell(const Record& rec, RecordStream& more) {
       for (size_t i = 0; i < count; ++i, entry += entryBytes) {
         const auto col = static_cast<uint16_t>(first + i);
         const bool given = rec.type == record::MulRk
-                               ? AddNumber(row, col, DecodeRk(Le32(entry + 2)))
+                               ? AddRk(row, col, Le32(entry + 2))
                                : Given(sink_.NoValue(row, col));
         if (!given) return false;
       }

@@ -5,6 +5,7 @@
 #include "formats/biff/compound_file.h"
 #include "formats/biff/sheet_cells.h"
 #include "formats/byte_reader.h"
+#include "formats/sheet/row_runs.h"
 #include "formats/signatures.h"
 
 namespace w2forms::formats::biff {
@@ -82,6 +83,16 @@ std::optional<WorkbookError> XlsWorkbook::StreamSheet(size_t index, CellSink& si
   if (index >= globals_.sheets.size()) return WorkbookError::BadSheetOffset;
   return StreamSheetCells(stream_, globals_.sheets[index].streamOffset, globals_.sharedStrings,
                           sink);
+}
+
+std::optional<std::string> XlsWorkbook::StreamCells(size_t index, CellSink& sink) {
+  // A BIFF sheet has no row elements: a row stored twice shows as its cells in two runs.
+  RowRuns runs(sink);
+  if (auto error = StreamSheet(index, runs)) {
+    return runs.rowTwice() ? RowStoredTwiceSentence(*runs.rowTwice())
+                           : std::string(WorkbookErrorSentence(*error));
+  }
+  return std::nullopt;
 }
 
 }  // namespace w2forms::formats::biff

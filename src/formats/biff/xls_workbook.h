@@ -12,6 +12,7 @@
 #include "formats/result.h"
 #include "formats/sheet/cell_sink.h"
 #include "formats/sheet/cell_table.h"
+#include "formats/sheet/workbook_reader.h"
 
 namespace w2forms::formats::biff {
 
@@ -19,7 +20,7 @@ namespace w2forms::formats::biff {
 // refused before it is read into memory.
 inline constexpr uint64_t MaxFileBytes = uint64_t{256} << 20;
 
-class XlsWorkbook {
+class XlsWorkbook final : public WorkbookReader {
  public:
   // Takes the file's bytes, which it keeps while the Workbook stream is a view of them.
   // Returns errors, never throws (except std::bad_alloc when memory runs out).
@@ -39,6 +40,11 @@ class XlsWorkbook {
   std::optional<WorkbookError> StreamSheet(size_t index, CellSink& sink) const;
   // The number of shared strings, for a sink that keeps them (CellTableSink).
   uint32_t sharedStringCount() const { return static_cast<uint32_t>(globals_.sharedStrings.size()); }
+
+  size_t sheetCount() const override { return globals_.sheets.size(); }
+  const std::u16string& sheetName(size_t index) const override { return globals_.sheets[index].name; }
+  bool sheetHidden(size_t index) const override { return globals_.sheets[index].hidden; }
+  std::optional<std::string> StreamCells(size_t index, CellSink& sink) override;
 
  private:
   XlsWorkbook() = default;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/ooxml/date_serial.h"
+#include "formats/sheet/date_serial.h"
 #include "formats/package/package_error.h"
 #include "formats/package/zip_archive.h"
 #include "formats/result.h"

@@ -117,4 +117,9 @@ std::optional<PackageError> XlsxReader::StreamSheet(size_t index, formats::CellS
   return StreamWorksheetPart(zip_, *entry, *sharedStrings_, workbook_.dateSystem, sink);
 }
 
+std::optional<std::string> XlsxReader::StreamCells(size_t index, CellSink& sink) {
+  if (auto error = StreamSheet(index, sink)) return PackageErrorMessage(*error);
+  return std::nullopt;
+}
+
 }  // namespace w2forms::formats::ooxml

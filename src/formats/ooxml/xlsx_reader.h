@@ -17,13 +17,14 @@
 #include "formats/package/zip_archive.h"
 #include "formats/result.h"
 #include "formats/sheet/cell_table.h"
+#include "formats/sheet/workbook_reader.h"
 
 namespace w2forms::formats::ooxml {
 
 // Every part is read through the zip and XML reader all packaged formats share.
 using namespace package;
 
-class XlsxReader {
+class XlsxReader final : public WorkbookReader {
  public:
   // Opens the package and reads its relationships and workbook part (the sheet names);
   // checks that every sheet's part is there, but reads none of them.
@@ -36,7 +37,10 @@ class XlsxReader {
                                                                    size_t size,
                                                                    const PackageLimits& limits = {});
 
-  size_t sheetCount() const { return workbook_.sheets.size(); }
+  size_t sheetCount() const override { return workbook_.sheets.size(); }
+  const std::u16string& sheetName(size_t index) const override { return workbook_.sheets[index].name; }
+  bool sheetHidden(size_t index) const override { return workbook_.sheets[index].hidden; }
+  std::optional<std::string> StreamCells(size_t index, CellSink& sink) override;
   const WorkbookSheet& sheet(size_t index) const { return workbook_.sheets[index]; }
   DateSystem dateSystem() const { return workbook_.dateSystem; }
 

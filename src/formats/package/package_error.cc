@@ -18,6 +18,8 @@ std::string PackageErrorMessage(const PackageError& error) {
       return "The file could not be opened.";
     case PackageErrorCode::NotWorkbook:
       return "The file is not an Office Open XML workbook.";
+    case PackageErrorCode::NotOpenDocumentSpreadsheet:
+      return "The file is an OpenDocument file, but not a spreadsheet.";
     case PackageErrorCode::DamagedZip:
       return "The workbook is damaged: its zip directory could not be read.";
     case PackageErrorCode::Encrypted:

@@ -10,6 +10,7 @@ namespace w2forms::formats::package {
 enum class PackageErrorCode {
   CannotOpen,      // the file is not there or cannot be read
   NotWorkbook,     // not a zip package, or a package without a SpreadsheetML workbook
+  NotOpenDocumentSpreadsheet,  // an OpenDocument package of another kind (a text, a drawing)
   DamagedZip,      // starts as a zip but its central directory cannot be read (truncated)
   Encrypted,       // a password-protected workbook: a compound file wrapping the package
   MissingPart,     // a part the workbook refers to is not in the package

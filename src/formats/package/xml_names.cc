@@ -18,6 +18,10 @@ constexpr KnownNs kKnownNamespaces[] = {
     {"http://purl.oclc.org/ooxml/officeDocument/relationships", XmlNs::OfficeRelationships},
     {"http://schemas.openxmlformats.org/package/2006/relationships",
      XmlNs::PackageRelationships},
+    {"urn:oasis:names:tc:opendocument:xmlns:office:1.0", XmlNs::OdfOffice},
+    {"urn:oasis:names:tc:opendocument:xmlns:table:1.0", XmlNs::OdfTable},
+    {"urn:oasis:names:tc:opendocument:xmlns:text:1.0", XmlNs::OdfText},
+    {"urn:oasis:names:tc:opendocument:xmlns:style:1.0", XmlNs::OdfStyle},
 };
 
 // What the xml prefix is bound to in every document, without a declaration.
@@ -33,9 +37,9 @@ XmlNs NamespaceOf(std::string_view uri) {
 }
 
 XmlName SplitXmlName(const char* expatName) {
-  // Every known URI starts with "http"; comparing the whole prefix in place avoids a scan
-  // for the separator in the common case.
-  if (expatName[0] == 'h') {
+  // Every known URI starts with "http" or "urn"; comparing the whole prefix in place avoids
+  // a scan for the separator in the common case.
+  if (expatName[0] == 'h' || expatName[0] == 'u') {
     for (const KnownNs& k : kKnownNamespaces) {
       if (std::strncmp(expatName, k.uri.data(), k.uri.size()) == 0 &&
           expatName[k.uri.size()] == kNsSeparator)

@@ -15,8 +15,19 @@ namespace w2forms::formats::package {
 inline constexpr char kNsSeparator = '\x01';
 
 // The namespaces a workbook reader tells apart. SpreadsheetML and the office relationships
-// each have a transitional and a strict URI; both mean the same here.
-enum class XmlNs : unsigned char { None, Main, OfficeRelationships, PackageRelationships, Other };
+// each have a transitional and a strict URI; both mean the same here. The Odf ones are
+// OpenDocument's office, table, text and style vocabularies.
+enum class XmlNs : unsigned char {
+  None,
+  Main,
+  OfficeRelationships,
+  PackageRelationships,
+  OdfOffice,
+  OdfTable,
+  OdfText,
+  OdfStyle,
+  Other
+};
 
 struct XmlName {
   XmlNs ns;

@@ -35,6 +35,14 @@ const char* FindAttribute(const char** attributes, std::string_view localName) {
   return nullptr;
 }
 
+const char* FindAttribute(const char** attributes, XmlNs ns, std::string_view localName) {
+  for (const char** a = attributes; *a; a += 2) {
+    const XmlName name = SplitXmlName(a[0]);
+    if (name.ns == ns && localName == name.local) return a[1];
+  }
+  return nullptr;
+}
+
 class XmlStreamAccess {
  public:
   static void SetParser(XmlHandler& h, void* parser, NamespaceScope* scope) {

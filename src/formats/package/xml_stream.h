@@ -14,6 +14,8 @@ namespace w2forms::formats::package {
 
 // The value of an attribute without a namespace ("r", "t", "Target"), or null.
 const char* FindAttribute(const char** attributes, std::string_view localName);
+// The value of an attribute in a namespace ("table:name" in OpenDocument), or null.
+const char* FindAttribute(const char** attributes, XmlNs ns, std::string_view localName);
 
 // Receives the events of one part. Text may arrive in several pieces.
 class XmlHandler {

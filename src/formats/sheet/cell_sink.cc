@@ -25,6 +25,7 @@ bool CellTableSink::Text(uint32_t row, uint16_t column, std::u16string& text) {
 
 bool CellTableSink::SharedText(uint32_t row, uint16_t column, uint32_t index,
                                std::u16string_view text) {
+  if (index >= sharedToPool_.size()) sharedToPool_.resize(size_t{index} + 1, Unmapped);
   uint32_t& pooled = sharedToPool_[index];
   if (pooled == Unmapped) pooled = cells.AddString(std::u16string(text));
   cells.AddText(row, column, pooled);

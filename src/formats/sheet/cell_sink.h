@@ -33,9 +33,11 @@ class CellSink {
 };
 
 // Keeps every cell in a table, each shared string added to the table's pool once, on
-// first use. Finish the table once the reading is done.
+// first use. Finish the table once the reading is done. The map from shared string to pool
+// grows with the largest index handed over, which the reader has bounded by its strings.
 class CellTableSink final : public CellSink {
  public:
+  CellTableSink() = default;
   explicit CellTableSink(uint32_t sharedStringCount);
 
   CellTable cells;

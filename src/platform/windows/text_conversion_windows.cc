@@ -48,6 +48,22 @@ std::string WideToAnsi(std::u16string_view text) {
   // Up to the first NUL, as a NUL-terminated text would be; flags 0 lets best fit apply.
   const size_t nul = text.find(u'\0');
   if (nul != std::u16string_view::npos) text = text.substr(0, nul);
+  // A character beyond the Basic Multilingual Plane is two UTF-16 units, and the system
+  // gives each unit its own default character: one character would print as "??". No
+  // single-byte code page holds such a character, so each pair goes to the conversion as
+  // its first unit alone, which becomes the one default character: one byte a character,
+  // as the POSIX build's table gives.
+  std::u16string units;
+  bool paired = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    units += text[i];
+    if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      ++i;
+      paired = true;
+    }
+  }
+  if (paired) text = units;
   return ToBytes(CP_ACP, 0, text).value_or(std::string());
 }
 

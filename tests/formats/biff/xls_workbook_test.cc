@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "biff_builders.h"
@@ -103,6 +104,56 @@ TEST(XlsWorkbook, NumbersRkAndMulRk) {
   ExpectKind(*t, 6, 0, CellKind::NoValue);  // minus infinity
   ExpectKind(*t, 7, 0, CellKind::NoValue);
   EXPECT_EQ(t->rowExtent(), 8u);
+}
+
+// The eight bytes of a NUMBER or of a formula's cached number, and the RK form of the same
+// top 30 bits. Infinities and NaNs (every exponent bit set) are no value; the largest
+// double and denormals are numbers like any other.
+TEST(XlsWorkbook, NonFiniteBitsInNumberRkAndFormulaAreNoValue) {
+  const struct {
+    const char* name;
+    uint64_t bits;
+    bool finite;
+  } cases[] = {
+      {"signalling NaN", 0x7FF4'0000'0000'0000, false},
+      {"negative signalling NaN", 0xFFF4'0000'0000'0000, false},
+      {"quiet NaN", 0x7FF8'0000'0000'0000, false},
+      {"negative quiet NaN", 0xFFF8'0000'0000'0000, false},
+      {"infinity", 0x7FF0'0000'0000'0000, false},
+      {"negative infinity", 0xFFF0'0000'0000'0000, false},
+      {"largest double an RK holds", 0x7FEF'FFFC'0000'0000, true},
+      {"smallest normal", 0x0010'0000'0000'0000, true},
+      {"denormal", 0x0000'0004'0000'0000, true},
+      {"negative denormal", 0x8008'0000'0000'0000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes eight;
+    Put32(eight, static_cast<uint32_t>(c.bits));
+    Put32(eight, static_cast<uint32_t>(c.bits >> 32));
+    Bytes number = CellHead(0, 0);
+    number.insert(number.end(), eight.begin(), eight.end());
+    const auto rk = static_cast<uint32_t>(c.bits >> 32);  // the low 32 bits are zero
+    Bytes mulrk;
+    Put16(mulrk, 3);
+    Put16(mulrk, 0);
+    Put16(mulrk, 0x0F);
+    Put32(mulrk, rk);
+    Put16(mulrk, 0);
+    auto t = ReadCells({}, {{0x0203, number}, RkRec(1, 0, rk), FormulaRec(2, 0, eight),
+                            {0x00BD, mulrk}, RkRec(4, 0, rk | 1)});  // RK also divided by 100
+    ASSERT_TRUE(t.ok()) << static_cast<int>(t.error());
+    for (uint32_t row = 0; row < 5; ++row) {
+      SCOPED_TRACE(row);
+      if (!c.finite) {
+        ExpectKind(*t, row, 0, CellKind::NoValue);
+        continue;
+      }
+      double value;
+      std::memcpy(&value, &c.bits, sizeof value);
+      ExpectNumber(*t, row, 0, row == 4 ? value / 100 : value);
+    }
+  }
 }
 
 TEST(XlsWorkbook, BoolErrIsABooleanOnlyWithoutItsErrorFlag) {

@@ -30,14 +30,20 @@ void Check(int status, const char* what) {
   if (status != ZIP_OK) throw std::runtime_error(what);
 }
 
-}  // namespace
-
-std::string BuildZip(const Parts& parts, const RawPart* raw) {
+std::string BuildPackage(const std::string* mimetype, const Parts& parts, const RawPart* raw) {
   TempDir dir;
   const std::string path = (dir / "package.zip").string();
   zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
   if (!zf) throw std::runtime_error("zipOpen64");
   zip_fileinfo info{};
+  if (mimetype) {
+    // Stored, first, without an extra field: the type then stands at a fixed offset.
+    Check(zipOpenNewFileInZip64(zf, "mimetype", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0),
+          "zipOpenNewFileInZip64");
+    Check(zipWriteInFileInZip(zf, mimetype->data(), static_cast<unsigned>(mimetype->size())),
+          "zipWriteInFileInZip");
+    Check(zipCloseFileInZip(zf), "zipCloseFileInZip");
+  }
   for (const auto& [name, content] : parts) {
     Check(zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                 Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0),
@@ -59,6 +65,16 @@ std::string BuildZip(const Parts& parts, const RawPart* raw) {
   }
   Check(zipClose(zf, nullptr), "zipClose");
   return ReadFile(path);
+}
+
+}  // namespace
+
+std::string BuildZip(const Parts& parts, const RawPart* raw) {
+  return BuildPackage(nullptr, parts, raw);
+}
+
+std::string BuildOpenDocument(const std::string& mimetype, const Parts& parts, const RawPart* raw) {
+  return BuildPackage(&mimetype, parts, raw);
 }
 
 Parts MinimalWorkbook(const std::string& sheetData, const std::string& sharedStrings) {

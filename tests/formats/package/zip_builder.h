@@ -20,6 +20,9 @@ struct RawPart {
 // The zip file's bytes. A raw part is stored with its deflated content but a size of the
 // test's choosing, as a zip bomb or a lying header would be.
 std::string BuildZip(const Parts& parts, const RawPart* raw = nullptr);
+// The same, after an OpenDocument package's first entry: "mimetype", stored, holding the type.
+std::string BuildOpenDocument(const std::string& mimetype, const Parts& parts,
+                              const RawPart* raw = nullptr);
 
 // A complete transitional workbook with one sheet ("Sheet1") holding `sheetData` (the
 // children of <sheetData>) and the given shared string items (the children of <sst>).

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats {
 
 enum class DateSystem { Excel1900, Excel1904 };
 
@@ -20,4 +20,4 @@ enum class DateSystem { Excel1900, Excel1904 };
 // ("10:30:00", "T10:30"). Nothing when the text is not a real date or time.
 std::optional<double> IsoDateToSerial(std::string_view text, DateSystem system);
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats

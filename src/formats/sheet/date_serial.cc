@@ -1,11 +1,11 @@
 // ISO 8601 to Excel serial day numbers.
-#include "formats/ooxml/date_serial.h"
+#include "formats/sheet/date_serial.h"
 
 #include <cstdint>
 
 #include "formats/text/ascii.h"
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats {
 namespace {
 
 // Days from 1970-01-01 in the proleptic Gregorian calendar (H. Hinnant's days_from_civil).
@@ -115,4 +115,4 @@ std::optional<double> IsoDateToSerial(std::string_view text, DateSystem system) 
   return static_cast<double>(serial) + time;
 }
 
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats

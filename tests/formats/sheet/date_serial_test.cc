@@ -1,8 +1,8 @@
-#include "formats/ooxml/date_serial.h"
+#include "formats/sheet/date_serial.h"
 
 #include <gtest/gtest.h>
 
-namespace w2forms::formats::ooxml {
+namespace w2forms::formats {
 namespace {
 
 // Serials as Excel shows them for these dates (Format Cells > General): 1900-01-01 is 1,
@@ -65,4 +65,4 @@ TEST(IsoDateToSerial, RefusesWhatIsNoDate) {
 }
 
 }  // namespace
-}  // namespace w2forms::formats::ooxml
+}  // namespace w2forms::formats
