@@ -177,7 +177,9 @@ W2_API int32_t W2_CALL W2ExcelImportToPackedFile(const w2_char16* workbookPath,
  * not one or two of three digits); box3.over-wage-base (boxes 3 and 7 above
  * the 2026 wage base of $184,500), box4.rate (not 6.2 %), box6.rate (not 1.45 %, plus 0.9 %
  * above $200,000); box15.no-state, box15.no-state-id; cell.number-with-decimals and
- * cell.number-truncated (a number cell in a text column, worksheets only); text.line-break,
+ * cell.number-truncated (a number cell in a text column, worksheets only);
+ * cell.formula-without-value (a formula whose result the workbook does not hold, which the
+ * import reads as empty, worksheets only, error); text.line-break,
  * text.not-in-code-page, text.too-long (measured as the copy fits it). */
 
 /* Checks worksheet sheetIndex (0-based) of an .xls or .xlsx workbook. */

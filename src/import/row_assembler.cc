@@ -54,4 +54,10 @@ bool RowAssembler::NoValue(uint32_t row, uint16_t col) {
   return true;
 }
 
+bool RowAssembler::FormulaWithoutValue(uint32_t row, uint16_t col) {
+  if (!Enter(row)) return false;
+  sheet_.SetNoValue(col, /*formula=*/true);
+  return true;
+}
+
 }  // namespace w2forms::import

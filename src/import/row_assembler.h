@@ -29,6 +29,7 @@ class RowAssembler final : public formats::CellSink {
   bool SharedText(uint32_t row, uint16_t col, uint32_t index, std::u16string_view text) override;
   bool Boolean(uint32_t row, uint16_t col, bool value) override;
   bool NoValue(uint32_t row, uint16_t col) override;
+  bool FormulaWithoutValue(uint32_t row, uint16_t col) override;
 
  private:
   bool Enter(uint32_t row);

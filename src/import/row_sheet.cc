@@ -53,7 +53,9 @@ void RowSheet::SetBoolean(int col, bool value) {
   if (Cell* c = Claim(col, CellKind::Boolean)) c->boolean = value;
 }
 
-void RowSheet::SetNoValue(int col) { Claim(col, CellKind::NoValue); }
+void RowSheet::SetNoValue(int col, bool formula) {
+  if (Cell* c = Claim(col, CellKind::NoValue)) c->boolean = formula;
+}
 
 const RowSheet::Cell* RowSheet::At(int row, int col) const {
   if (row != row_ || col < 0 || col >= Columns) return nullptr;
@@ -90,6 +92,7 @@ CellValue RowSheet::cell(int row, int col) const {
   if (c->type == CellKind::Number) v.number = c->number;
   if (c->type == CellKind::Boolean) v.boolean = c->boolean;
   if (c->type == CellKind::Text) v.text = c->text;
+  v.formulaWithoutValue = c->type == CellKind::NoValue && c->boolean;
   return v;
 }
 

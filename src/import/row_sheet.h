@@ -31,7 +31,7 @@ class RowSheet final : public Sheet {
   // Copied: the text is valid only during the reader's call.
   void SetSharedText(int col, std::u16string_view text);
   void SetBoolean(int col, bool value);
-  void SetNoValue(int col);
+  void SetNoValue(int col, bool formula = false);  // formula: one without its result
 
   const char16_t* name() const override { return nullptr; }
   CellKind cellType(int row, int col) const override;

@@ -16,6 +16,9 @@ struct CellValue {
   double number = 0;         // a Number's value
   bool boolean = false;      // a Boolean's value
   std::u16string_view text;  // a Text's characters up to the first NUL, as readStr gives them
+  // A NoValue that is a formula whose result the workbook does not hold. The import reads it
+  // as empty, as any NoValue; only the check tells it apart.
+  bool formulaWithoutValue = false;
 };
 
 // A worksheet; owned by its workbook and valid while the workbook lives.

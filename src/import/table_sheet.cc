@@ -37,6 +37,21 @@ bool TableSheet::readBool(int row, int col) const {
   return c && c->kind == CellKind::Boolean && c->boolean;
 }
 
+CellValue TableSheet::cell(int row, int col) const {
+  CellValue v;
+  const StoredCell* c = At(row, col);
+  if (!c) return v;
+  v.kind = c->kind;
+  switch (c->kind) {
+    case CellKind::Number: v.number = c->number; break;
+    case CellKind::Boolean: v.boolean = c->boolean; break;
+    case CellKind::Text: v.text = cells_.String(c->text).c_str(); break;
+    case CellKind::NoValue: v.formulaWithoutValue = c->boolean; break;
+    case CellKind::Empty: break;
+  }
+  return v;
+}
+
 int TableSheet::lastRow() const {
   const uint32_t extent = cells_.rowExtent();
   return extent > INT_MAX ? INT_MAX : static_cast<int>(extent);

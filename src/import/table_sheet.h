@@ -20,6 +20,7 @@ class TableSheet final : public Sheet {
   double readNum(int row, int col) const override;
   bool readBool(int row, int col) const override;
   int lastRow() const override;
+  CellValue cell(int row, int col) const override;
 
  private:
   const formats::StoredCell* At(int row, int col) const;

@@ -56,6 +56,7 @@ enum class RuleCode {
   LineBreak,
   NotInCodePage,
   TooLong,
+  FormulaWithoutValue,   // a formula cell whose result the workbook does not hold
 };
 
 // The code as the problems file writes it, such as "ssn.never-issued".

@@ -157,6 +157,7 @@ class Checker {
     CheckStateRow(field::state1Code);
     CheckStateRow(field::state2Code);
     CheckNumberCells();
+    CheckFormulaCells();
     CheckCharacters();
     CheckPrintedTexts();
     std::stable_sort(out_.begin() + static_cast<std::ptrdiff_t>(first_), out_.end(),
@@ -491,6 +492,21 @@ class Checker {
             "the number " + Quoted(c, exact) + " prints without its fraction, as " + Quoted(c, Raw(c)),
             "the ID as a text cell, so that it prints as typed");
       }
+    }
+  }
+
+  // The spreadsheet shows the formula's result, but the file holds none (its writer never
+  // calculated it), so the import reads the cell as empty: the copy would print the box
+  // without what the clerk sees.
+  void CheckFormulaCells() {
+    if (cells_ == nullptr) return;
+    for (int c = 0; c < W2FieldCount; ++c) {
+      if (!(*cells_)[static_cast<size_t>(c)].formulaWithoutValue) continue;
+      Add(Severity::Error, RuleCode::FormulaWithoutValue, c,
+          "a formula whose result the workbook does not hold (the program that saved it never "
+          "calculated it), so the import reads the cell as empty",
+          "the workbook opened and saved again in Excel or LibreOffice, which store each "
+          "formula's result, or the value typed in");
     }
   }
 

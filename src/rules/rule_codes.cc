@@ -50,6 +50,7 @@ std::string_view RuleCodeText(RuleCode code) {
     case RuleCode::LineBreak: return "text.line-break";
     case RuleCode::NotInCodePage: return "text.not-in-code-page";
     case RuleCode::TooLong: return "text.too-long";
+    case RuleCode::FormulaWithoutValue: return "cell.formula-without-value";
   }
   return "unknown";
 }

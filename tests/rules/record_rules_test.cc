@@ -116,6 +116,13 @@ TEST(RecordRules, WhatTheCellsHeldBeforeTheirReaders) {
       {"state id with a fraction", field::state1EmployerStateId, {CellKind::Number, 123.45, false, {}}, "123",
        {"warning cell.number-truncated AV"}},
       {"state id of a whole number", field::state1EmployerStateId, {CellKind::Number, 4321, false, {}}, "4321", {}},
+      // The import reads both as empty; only the formula is named, beside what its absence
+      // does to box 4's rate.
+      {"box 4 a formula without its result", field::box4SocialSecurityTax,
+       {CellKind::NoValue, 0, false, {}, true}, "", {"warning box4.rate W", "error cell.formula-without-value W"}},
+      {"box 4 an error value", field::box4SocialSecurityTax, {CellKind::NoValue, 0, false, {}, false}, "", {"warning box4.rate W"}},
+      {"the control number a formula without its result", field::controlNumber,
+       {CellKind::NoValue, 0, false, {}, true}, "", {"error cell.formula-without-value J"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

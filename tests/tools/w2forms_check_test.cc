@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <unzip.h>
 
+#include "formats/biff/biff_builders.h"
 #include "rules/reference_columns.h"
 #include "support/test_support.h"
 #include "tools/run_command.h"
@@ -934,3 +936,67 @@ TEST(W2formsCheck, TooLongMeansTheCopyCutsIt) {
 }
 
 }  // namespace
+
+namespace formula_cells {
+
+using w2test::biff::Bytes;
+using w2test::biff::Rec;
+
+Rec LabelRec(uint16_t row, uint16_t col, const std::string& text) {
+  Bytes b = w2test::biff::CellHead(row, col);
+  const Bytes s = w2test::biff::XlString(w2test::U16(text), /*wide=*/true);
+  b.insert(b.end(), s.begin(), s.end());
+  return {0x0204, b};
+}
+
+// A workbook of the headings and one clean row whose box 4 (column W) is the given records.
+std::string BookWithBox4(const std::vector<Rec>& box4) {
+  std::vector<Rec> records;
+  const Row headings = Headings(), clean = CleanRow();
+  const int box4Column = Column("W");
+  for (uint16_t c = 0; c < ColumnCount; ++c) records.push_back(LabelRec(0, c, headings[c]));
+  for (uint16_t c = 0; c < ColumnCount; ++c) {
+    if (c == box4Column) records.insert(records.end(), box4.begin(), box4.end());
+    else if (!clean[c].empty()) records.push_back(LabelRec(1, c, clean[c]));
+  }
+  const Bytes file = w2test::biff::XlsFile(w2test::biff::WorkbookStream({}, {{u"Employees", records}}));
+  return std::string(file.begin(), file.end());
+}
+
+}  // namespace formula_cells
+
+// A formula saved without its result is named as such, while the import reads it as empty,
+// as it reads an error value or a formatted blank: the packed records are the same.
+TEST(W2formsCheck, AFormulaWithoutItsResultIsNamedAndStillImportsAsEmpty) {
+  using formula_cells::BookWithBox4;
+  using w2test::biff::FormulaRec;
+  TempDir dir;
+  const w2test::biff::Bytes textResult{0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+  const struct {
+    const char* name;
+    std::vector<w2test::biff::Rec> box4;
+    bool named;
+  } cases[] = {
+      {"a text result whose STRING never comes", {FormulaRec(1, 22, textResult)}, true},
+      {"an error result", {FormulaRec(1, 22, {2, 0, 0x07, 0, 0, 0, 0xFF, 0xFF})}, false},
+      {"a formatted blank", {w2test::biff::BlankRec(1, 22)}, false},
+  };
+  std::optional<std::string> firstPacked;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path book = dir / "book.xls", problems = dir / "problems.tsv", packed = dir / "book.w2p";
+    WriteFile(book, BookWithBox4(c.box4));
+    int32_t errors = -1, warnings = -1;
+    w2_char16 message[256] = {};
+    const std::u16string bookPath = w2test::U16(book.string()), problemsPath = w2test::U16(problems.string());
+    ASSERT_EQ(W2CheckWorksheet(bookPath.c_str(), 0, problemsPath.c_str(), &errors, &warnings, message, 256), 1)
+        << w2test::Utf8(reinterpret_cast<const char16_t*>(message));
+    const std::string lines = ReadFile(problems);
+    EXPECT_EQ(Contains(lines, "error\tcell.formula-without-value\t2\tW\t4\t\ta formula whose result the workbook "
+                              "does not hold"), c.named) << lines;
+    EXPECT_EQ(errors, c.named ? 1 : 0) << lines;
+    ASSERT_EQ(RunCommand({"import", book.string(), "--out", packed.string(), "--allow-errors"}).status, 0);
+    if (!firstPacked) firstPacked = ReadFile(packed);
+    EXPECT_EQ(ReadFile(packed), *firstPacked);
+  }
+}

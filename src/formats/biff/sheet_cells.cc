@@ -41,7 +41,8 @@ class SheetReader {
     if (pending_) {
       if (!Room(1)) return false;
       pending_ = false;
-      return Given(sink_.NoValue(pendingRow_, pendingCol_));
+      // A text result announced but never stored: the formula's value is not in the file.
+      return Given(sink_.FormulaWithoutValue(pendingRow_, pendingCol_));
     }
     return true;
   }
@@ -106,8 +107,9 @@ bool SheetReader::Formula(ByteReader& r, uint16_t row, uint16_t col) {
       std::u16string empty;
       return AddText(row, col, empty);
     }
-    case FormulaError:
-    default: return Given(sink_.NoValue(row, col));
+    case FormulaError: return Given(sink_.NoValue(row, col));
+    // No result type Excel writes: a writer that left the result out (all eight bytes 0xFF).
+    default: return Given(sink_.FormulaWithoutValue(row, col));
   }
 }
 

@@ -56,6 +56,7 @@ struct Cell {
   bool boolean = false;
   std::u16string text;
   uint16_t column = 0;
+  bool formulaWithoutValue = false;  // a NoValue that is a formula whose result is not stored
 };
 
 enum class Kind : unsigned char {
@@ -251,12 +252,23 @@ class ContentHandler final : public XmlHandler {
       const char* v = FindAttribute(attributes, XmlNs::OdfOffice, local);
       return v ? v : std::string_view();
     };
+    const bool formula = FindAttribute(attributes, XmlNs::OdfTable, "formula") != nullptr;
+    // A formula typed as a number whose value attribute is missing was never calculated.
+    const auto uncalculated = [&](const char* local) {
+      if (!formula || FindAttribute(attributes, XmlNs::OdfOffice, local) != nullptr) return false;
+      cell_.kind = CellKind::NoValue;
+      cell_.formulaWithoutValue = true;
+      return true;
+    };
     std::optional<double> number;
     if (t == "float" || t == "percentage" || t == "currency") {
+      if (uncalculated("value")) return;
       number = ParseOdfNumber(attribute("value"));
     } else if (t == "date") {
+      if (uncalculated("date-value")) return;
       number = IsoDateToSerial(attribute("date-value"), DateSystem::Excel1900);
     } else if (t == "time") {
+      if (uncalculated("time-value")) return;
       number = ParseOdfDuration(attribute("time-value"));
     } else if (t == "boolean") {
       const std::string_view b = attribute("boolean-value");
@@ -274,7 +286,7 @@ class ContentHandler final : public XmlHandler {
     } else {
       // No value type: an empty cell, or a formula whose result is an error.
       untyped_ = true;
-      formula_ = FindAttribute(attributes, XmlNs::OdfTable, "formula") != nullptr;
+      formula_ = formula;
       return;
     }
     if (!number) return Damaged();
@@ -283,10 +295,10 @@ class ContentHandler final : public XmlHandler {
     // LibreOffice keeps a boolean it took from another format as the formula TRUE() or
     // FALSE() with a float result, and writes it to .xlsx as the boolean it is.
     if (const char* f = FindAttribute(attributes, XmlNs::OdfTable, "formula")) {
-      const std::string_view formula(f);
-      if (formula == "of:=TRUE()" || formula == "of:=FALSE()") {
+      const std::string_view text(f);
+      if (text == "of:=TRUE()" || text == "of:=FALSE()") {
         cell_.kind = CellKind::Boolean;
-        cell_.boolean = formula == "of:=TRUE()";
+        cell_.boolean = text == "of:=TRUE()";
       }
     }
   }
@@ -299,9 +311,12 @@ class ContentHandler final : public XmlHandler {
     if (textTooLong_) return Stop(MakePackageError(PackageErrorCode::CellTextTooLong));
     if (untyped) {
       // A formula without a typed result shows an error's text, which is no value (as an
-      // error cell of .xlsx); a writer that gives other text without its type means text.
-      if (formula_) cell_.kind = CellKind::NoValue;
-      else if (!text_.empty()) cell_.kind = CellKind::Text;
+      // error cell of .xlsx); without any text it holds no result at all. A writer that
+      // gives other text without its type means text.
+      if (formula_) {
+        cell_.kind = CellKind::NoValue;
+        cell_.formulaWithoutValue = text_.empty() && paragraphs_ == 0;
+      } else if (!text_.empty()) cell_.kind = CellKind::Text;
     }
     const uint64_t first = column_;
     column_ = first + columnRepeat_ > MaxColumns + 1 ? MaxColumns + 1 : first + columnRepeat_;
@@ -357,7 +372,9 @@ class ContentHandler final : public XmlHandler {
     switch (c.kind) {
       case CellKind::Number: more = sink_->Number(r, c.column, c.number); break;
       case CellKind::Boolean: more = sink_->Boolean(r, c.column, c.boolean); break;
-      case CellKind::NoValue: more = sink_->NoValue(r, c.column); break;
+      case CellKind::NoValue:
+        more = c.formulaWithoutValue ? sink_->FormulaWithoutValue(r, c.column) : sink_->NoValue(r, c.column);
+        break;
       case CellKind::Text:
         textCopy_ = c.text;
         more = sink_->Text(r, c.column, textCopy_);

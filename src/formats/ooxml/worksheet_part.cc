@@ -118,6 +118,9 @@ class WorksheetHandler final : public XmlHandler {
           return Kind::Value;
         }
         break;
+      case 'f':
+        if (local[1] == '\0' && inCell_) hasFormula_ = true;
+        break;
       case 'i':
         if (LocalIs(local, "is") && inCell_) {
           inInline_ = true;
@@ -204,7 +207,7 @@ class WorksheetHandler final : public XmlHandler {
       type_ = ValueType::Number;
     }
     inCell_ = true;
-    hasValue_ = hasInline_ = valueTooLong_ = false;
+    hasValue_ = hasInline_ = hasFormula_ = valueTooLong_ = false;
     value_.clear();
   }
 
@@ -223,9 +226,13 @@ class WorksheetHandler final : public XmlHandler {
     // result can be empty.
     const bool textResult =
         type_ == ValueType::FormulaString || type_ == ValueType::InlineString;
-    if (!hasValue_ || type_ == ValueType::Error ||
-        (!textResult && TrimXmlSpace(value_).empty())) {
+    if (type_ == ValueType::Error) {
       Given(sink_.NoValue(cellRow_, cellColumn_));
+      return;
+    }
+    if (!hasValue_ || (!textResult && TrimXmlSpace(value_).empty())) {
+      Given(hasFormula_ ? sink_.FormulaWithoutValue(cellRow_, cellColumn_)
+                        : sink_.NoValue(cellRow_, cellColumn_));
       return;
     }
     switch (type_) {
@@ -294,6 +301,7 @@ class WorksheetHandler final : public XmlHandler {
   bool inCell_ = false;
   bool inValue_ = false;
   bool hasValue_ = false;
+  bool hasFormula_ = false;  // the cell has an <f>: a missing <v> is a result never calculated
   bool inInline_ = false;
   bool hasInline_ = false;
   bool valueTooLong_ = false;

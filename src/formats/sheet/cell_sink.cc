@@ -42,4 +42,9 @@ bool CellTableSink::NoValue(uint32_t row, uint16_t column) {
   return true;
 }
 
+bool CellTableSink::FormulaWithoutValue(uint32_t row, uint16_t column) {
+  cells.AddNoValue(row, column, /*formula=*/true);
+  return true;
+}
+
 }  // namespace w2forms::formats

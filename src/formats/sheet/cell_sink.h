@@ -24,9 +24,12 @@ class CellSink {
   virtual bool SharedText(uint32_t row, uint16_t column, uint32_t index,
                           std::u16string_view text) = 0;
   virtual bool Boolean(uint32_t row, uint16_t column, bool value) = 0;
-  // A cell that holds nothing usable (a formatted blank, an error, a formula without a
-  // cached result): it counts for the row extent only.
+  // A cell that holds nothing usable (a formatted blank, an error value): it counts for the
+  // row extent only.
   virtual bool NoValue(uint32_t row, uint16_t column) = 0;
+  // A formula whose result the workbook does not hold (a writer that never calculated it):
+  // no value either, but one a check can name, since the clerk sees a value in that cell.
+  virtual bool FormulaWithoutValue(uint32_t row, uint16_t column) = 0;
 
  protected:
   ~CellSink() = default;
@@ -48,6 +51,7 @@ class CellTableSink final : public CellSink {
                   std::u16string_view text) override;
   bool Boolean(uint32_t row, uint16_t column, bool value) override;
   bool NoValue(uint32_t row, uint16_t column) override;
+  bool FormulaWithoutValue(uint32_t row, uint16_t column) override;
 
  private:
   std::vector<uint32_t> sharedToPool_;  // shared string index to pool index, once used

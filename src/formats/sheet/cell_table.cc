@@ -41,8 +41,10 @@ void CellTable::AddBoolean(uint32_t row, uint16_t column, bool value) {
   Add(c);
 }
 
-void CellTable::AddNoValue(uint32_t row, uint16_t column) {
-  Add(StoredCell{row, column, CellKind::NoValue, {}});
+void CellTable::AddNoValue(uint32_t row, uint16_t column, bool formula) {
+  StoredCell c{row, column, CellKind::NoValue, {}};
+  c.boolean = formula;
+  Add(c);
 }
 
 void CellTable::Finish() {

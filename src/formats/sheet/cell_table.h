@@ -20,7 +20,7 @@ struct StoredCell {
   union {
     double number;
     uint32_t text;  // index into the string pool
-    bool boolean;
+    bool boolean;  // for a NoValue: true when the cell is a formula without its result
   };
 };
 
@@ -32,9 +32,9 @@ class CellTable {
   void AddNumber(uint32_t row, uint16_t column, double value);
   void AddText(uint32_t row, uint16_t column, uint32_t stringIndex);  // index must exist
   void AddBoolean(uint32_t row, uint16_t column, bool value);
-  // A cell that exists but holds nothing usable (blank with a format, an error value, a
-  // formula without a cached result): it counts for the row extent only.
-  void AddNoValue(uint32_t row, uint16_t column);
+  // A cell that exists but holds nothing usable (blank with a format, an error value, or
+  // with `formula` a formula without a cached result): it counts for the row extent only.
+  void AddNoValue(uint32_t row, uint16_t column, bool formula = false);
 
   // Orders the cells for lookup; a later cell at the same position replaces an earlier one.
   // Call once after the last Add.

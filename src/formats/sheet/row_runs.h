@@ -34,6 +34,9 @@ class RowRuns final : public CellSink {
     return Enter(row) && next_.Boolean(row, column, value);
   }
   bool NoValue(uint32_t row, uint16_t column) override { return Enter(row) && next_.NoValue(row, column); }
+  bool FormulaWithoutValue(uint32_t row, uint16_t column) override {
+    return Enter(row) && next_.FormulaWithoutValue(row, column);
+  }
 
  private:
   bool Enter(uint32_t row) {

@@ -201,6 +201,33 @@ TEST(XlsWorkbook, FormulaCachedResults) {
   EXPECT_EQ(t->cellCount(), 7u);
 }
 
+// Cells without a value are told apart only where the result of a formula is missing from
+// the file: the check names that, while an error result or a formatted blank is no value.
+TEST(XlsWorkbook, AFormulaWithoutItsResultIsToldFromOtherCellsWithoutAValue) {
+  const Bytes stringResult{0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+  const Bytes noResultType(8, 0xFF);
+  const Bytes errorResult{2, 0, 0x07, 0, 0, 0, 0xFF, 0xFF};
+  const struct {
+    const char* name;
+    std::vector<Rec> records;
+    bool formula;
+  } cases[] = {
+      {"a text result whose STRING never comes", {FormulaRec(0, 0, stringResult), NumberRec(0, 1, 1)}, true},
+      {"a text result at the end of the sheet", {FormulaRec(0, 0, stringResult)}, true},
+      {"a result of no type Excel writes", {FormulaRec(0, 0, noResultType)}, true},
+      {"an error result", {FormulaRec(0, 0, errorResult)}, false},
+      {"an error cell", {BoolErrRec(0, 0, 0x07, 1)}, false},
+      {"a formatted blank", {BlankRec(0, 0)}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = ReadCells({}, c.records);
+    ASSERT_TRUE(t.ok()) << static_cast<int>(t.error());
+    ExpectKind(*t, 0, 0, CellKind::NoValue);
+    EXPECT_EQ(t->Find(0, 0)->boolean, c.formula);
+  }
+}
+
 TEST(XlsWorkbook, FormulaStringContinued) {
   // A long text result goes on in a CONTINUE record, which opens with a fresh flag byte.
   Bytes first;

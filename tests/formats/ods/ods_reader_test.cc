@@ -136,7 +136,14 @@ TEST(OdsReader, ValueTypesBecomeTheCellKindsOfTheImport) {
       {"a formula's text result", "<table:table-cell table:formula=\"of:=&quot;a&quot;\" office:value-type=\"string\"><text:p>a</text:p></table:table-cell>", V{"A1 t a"}},
       {"a formula without a result", "<table:table-cell table:formula=\"of:=1/0\"><text:p>#DIV/0!</text:p></table:table-cell>", V{"A1 -"}},
       {"LibreOffice's error result", "<table:table-cell table:formula=\"of:=1/0\" office:value-type=\"string\" office:string-value=\"\" calcext:value-type=\"error\"><text:p>#DIV/0!</text:p></table:table-cell>", V{"A1 -"}},
-      {"an error formula with nothing", "<table:table-cell table:formula=\"of:=1/0\"/>", V{"A1 -"}},
+      // A formula that holds no result at all, neither a typed value nor shown text, was
+      // never calculated: a check names it, where an error result is just no value.
+      {"a formula with neither result nor text", "<table:table-cell table:formula=\"of:=1/0\"/>", V{"A1 f"}},
+      {"a float formula without its value", "<table:table-cell table:formula=\"of:=[.B1]*2\" office:value-type=\"float\"/>", V{"A1 f"}},
+      {"a currency formula without its value", "<table:table-cell table:formula=\"of:=[.B1]*2\" office:value-type=\"currency\" office:currency=\"USD\"/>", V{"A1 f"}},
+      {"a date formula without its value", "<table:table-cell table:formula=\"of:=TODAY()\" office:value-type=\"date\"/>", V{"A1 f"}},
+      {"a repeated formula without its value", "<table:table-cell table:number-columns-repeated=\"2\" table:formula=\"of:=[.C1]\" office:value-type=\"float\"/>", V{"A1 f", "B1 f"}},
+      {"a float without value or formula is damage", "<table:table-cell office:value-type=\"float\"/>", V{std::string("error: ") + kDamaged}},
       {"LibreOffice's boolean formula", "<table:table-cell table:formula=\"of:=TRUE()\" office:value-type=\"float\" office:value=\"1\"><text:p>TRUE</text:p></table:table-cell>", V{"A1 b 1"}},
       {"an empty cell is no cell", "<table:table-cell table:style-name=\"ce1\"/><table:table-cell office:value-type=\"float\" office:value=\"1\"/>", V{"B1 n 1"}},
       {"a covered cell is read where it stands", "<table:table-cell table:number-columns-spanned=\"2\" office:value-type=\"string\"><text:p>a</text:p></table:table-cell><table:covered-table-cell office:value-type=\"float\" office:value=\"3\"/>", V{"A1 t a", "B1 n 3"}},

@@ -62,7 +62,7 @@ std::string Describe(const CellTable& table, uint32_t row, uint32_t column) {
     }
     case CellKind::Text: return "text '" + w2test::Utf8(table.String(c->text)) + "'";
     case CellKind::Boolean: return c->boolean ? "true" : "false";
-    case CellKind::NoValue: return "none";
+    case CellKind::NoValue: return c->boolean ? "formula without value" : "none";
     case CellKind::Empty: return "absent";  // never stored
   }
   return "?";
@@ -103,8 +103,14 @@ TEST(XlsxReader, EachCellTypeGivesItsValue) {
       {R"(<c r="A1" t="e"><f>1/0</f><v>#DIV/0!</v></c>)", "none"},
       {R"(<c r="A1" t="d"><v>2024-03-15T12:00:00</v></c>)", "number 45366.5"},
       {R"(<c r="A1"><f>1+1</f><v>2</v></c>)", "number 2"},
-      {R"(<c r="A1"><f>A2*2</f></c>)", "none"},
-      {R"(<c r="A1"><f>A2*2</f><v></v></c>)", "none"},
+      // A formula that a writer never calculated: no <v>, or an empty one (openpyxl).
+      {R"(<c r="A1"><f>A2*2</f></c>)", "formula without value"},
+      {R"(<c r="A1"><f>A2*2</f><v></v></c>)", "formula without value"},
+      {R"(<c r="A1" t="str"><f>A2</f></c>)", "formula without value"},
+      {R"(<c r="A1" t="b"><f>A2&gt;0</f><v> </v></c>)", "formula without value"},
+      {R"(<c r="A1" s="2"><f t="shared" si="0"/></c>)", "formula without value"},
+      {R"(<c r="A1" t="e"><f>1/0</f></c>)", "none"},
+      {R"(<c r="A1"><v></v></c>)", "none"},
       {R"(<c r="A1" s="3"/>)", "none"},
   };
   for (const auto& c : cases) {

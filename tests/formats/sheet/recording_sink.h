@@ -1,5 +1,5 @@
 // A CellSink that writes down each cell it is handed as one short line ("B3 n 12.5",
-// "A1 t Acme", "C2 b 1", "D4 -"), so that a test compares a reader's cells as text.
+// "A1 t Acme", "C2 b 1", "D4 -", and "E5 f" for a formula without its result), so that a test compares a reader's cells as text.
 #pragma once
 
 #include <charconv>
@@ -32,6 +32,7 @@ class RecordingSink final : public w2forms::formats::CellSink {
     return Add(row, column, value ? "b 1" : "b 0");
   }
   bool NoValue(uint32_t row, uint16_t column) override { return Add(row, column, "-"); }
+  bool FormulaWithoutValue(uint32_t row, uint16_t column) override { return Add(row, column, "f"); }
 
   static std::string Reference(uint32_t row, uint16_t column) {
     std::string letters;
