@@ -55,15 +55,16 @@ class RowExport final : public RowConsumer {
 
   bool Row(const Sheet& sheet, int row) override {
     if (!Create()) return false;
-    if (observer_ && !observer_->Row(sheet, row)) return false;
-    if (row == 0) return true;  // the column headings
+    if (row == 0) return !observer_ || observer_->Row(sheet, row);  // the column headings
     blanks_ += row - next_;
     next_ = row + 1;
     if (IsBlankRow(sheet, row)) {
       ++blanks_;
-      return true;
+      return !observer_ || observer_->Row(sheet, row);
     }
-    if (!RowToW2Record(sheet, row, record_)) {
+    const bool whole = RowToW2Record(sheet, row, record_);
+    if (observer_ && !observer_->RecordRow(sheet, row, record_, whole)) return false;
+    if (!whole) {
       box14Full_ = row;
       return false;
     }

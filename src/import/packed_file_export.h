@@ -44,6 +44,10 @@ ImportOutcome ExportSheetToPackedFile(const Sheet& sheet, std::u16string_view ou
 // sheet): every row, the heading row included, is handed to it before the export takes it.
 class RowObserver : public RowConsumer {
  public:
+  // A row that is no blank row after the heading row, with the record the export read from
+  // it (whole: false when its box 14b codes found no free line), so that the observer need
+  // not read the row again. Valid during the call only.
+  virtual bool RecordRow(const Sheet& sheet, int row, const W2Record& record, bool whole) = 0;
   // The sheet is read again from its first row, whole: forget every row seen so far.
   virtual void Restart() = 0;
   // Asked once every row is read, before the file replaces the one at the path: false leaves

@@ -338,8 +338,9 @@ class Checker {
 
   void CheckAmount(int c) {
     const std::u16string& raw = Raw(c);
+    if (Cents(raw)) return;  // before the trimmed copy: almost every amount is one
     const std::u16string v = Trim(raw);
-    if (v.empty() || Cents(raw)) return;
+    if (v.empty()) return;
     const std::string expected = "digits with at most two decimals after a point, such as 1234.50: "
                                  "no $, no thousands separators, not negative";
     std::string why = Quoted(c, raw) + " is not an amount the copy can print";
@@ -544,22 +545,23 @@ class Checker {
       if (formats::text::WithoutEndWhiteSpace(t.text).empty()) continue;
       const int c = t.field;
       const bool cityLine = c == field::employerCity || c == field::employeeCity;
-      const std::string quoted = (cityLine ? "the line " : "") + Quoted(c, t.text);
+      // Built only for a text that has a problem: almost every text has none.
+      const auto quoted = [&] { return (cityLine ? "the line " : "") + Quoted(c, t.text); };
       const std::u16string_view inner = formats::text::WithoutEndWhiteSpace(t.text);
       if (inner.find_first_of(u"\n\r") != std::u16string_view::npos) {
         if (t.cell->primitive == pdf::layout::Primitive::Fit) {
           Add(Severity::Error, RuleCode::LineBreak, c,
-              quoted + " holds a line break: the copy prints what follows it on a line of its "
+              quoted() + " holds a line break: the copy prints what follows it on a line of its "
               "own, over the box below", "the value on one line");
         } else {
           Add(Severity::Warning, RuleCode::LineBreak, c,
-              quoted + " holds a line break, which the copy prints as a space", "the value on one line");
+              quoted() + " holds a line break, which the copy prints as a space", "the value on one line");
         }
       }
       const pdf::FitVerdict verdict = fit_.Check(*t.cell, t.text);
       if (verdict.outcome == pdf::FitOutcome::Fits) continue;
       Add(Severity::Warning, RuleCode::TooLong, c,
-          quoted + " is too long for box " + Box(c) + " even at 6 pt: " +
+          quoted() + " is too long for box " + Box(c) + " even at 6 pt: " +
               (verdict.outcome == pdf::FitOutcome::RunsOut ? "it runs out of its box to the left"
                                                            : "the copy cuts it at its end"),
           "at most " + Inches(t.cell->width) + " inches of text at 6 pt");

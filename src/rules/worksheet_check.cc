@@ -81,26 +81,38 @@ bool WorksheetChecker::Row(const import::Sheet& sheet, int row) {
     Headings(&sheet);
     return true;
   }
+  if (import::IsBlankRow(sheet, row)) {
+    if (!headingsSeen_) Headings(nullptr);
+    summary_.blankRows += row - next_ + 1;
+    next_ = row + 1;
+    return true;
+  }
+  const bool whole = import::RowToW2Record(sheet, row, record_);
+  Record(sheet, row, record_, whole);
+  return true;
+}
+
+bool WorksheetChecker::RecordRow(const import::Sheet& sheet, int row, const W2Record& record, bool whole) {
+  Record(sheet, row, record, whole);
+  return true;
+}
+
+void WorksheetChecker::Record(const import::Sheet& sheet, int row, const W2Record& record, bool whole) {
   if (!headingsSeen_) Headings(nullptr);
   summary_.blankRows += row - next_;
   next_ = row + 1;
-  if (import::IsBlankRow(sheet, row)) {
-    ++summary_.blankRows;
-    return true;
-  }
   const int index = summary_.records++;
   if (recordRows_) recordRows_->push_back(row + 1);
-  if (misplaced_) return true;  // the heading row's problem says it all
-  const bool whole = import::RowToW2Record(sheet, row, record_);
+  if (misplaced_) return;  // the heading row's problem says it all
   if (index == 0) {
     firstRecordRow_ = row + 1;
-    firstColumnA_ = record_[field::voidFlag];
+    firstColumnA_ = record[field::voidFlag];
   }
   RowCells cells;
   for (int c = 0; c < W2FieldCount; ++c) cells[static_cast<size_t>(c)] = sheet.cell(row, c);
-  if (!shiftDecided_) AddShiftScores(record_, scores_);
+  if (!shiftDecided_) AddShiftScores(record, scores_);
   problems_.clear();
-  if (!shifted_) rules_.Check(index, record_, &cells, problems_);
+  if (!shifted_) rules_.Check(index, record, &cells, problems_);
   if (!whole) {
     // The import refuses such a row, so the rows after it are never written either.
     Problem p;
@@ -122,7 +134,6 @@ bool WorksheetChecker::Row(const import::Sheet& sheet, int row) {
     else waiting_.emplace_back(p, row + 1);
   }
   if (!shiftDecided_ && summary_.records == ShiftSampleRecords) DecideShift();
-  return true;
 }
 
 CheckSummary WorksheetChecker::Finish() {

@@ -45,6 +45,7 @@ class WorksheetChecker final : public import::RowObserver {
       : sink_(sink), recordRows_(recordRows) {}
 
   bool Row(const import::Sheet& sheet, int row) override;
+  bool RecordRow(const import::Sheet& sheet, int row, const W2Record& record, bool whole) override;
   void Restart() override;
   bool Commit() override { return true; }
 
@@ -55,6 +56,8 @@ class WorksheetChecker final : public import::RowObserver {
   void Headings(const import::Sheet* sheet);
   void Emit(const Problem& problem, int row);
   void DecideShift();
+  // A row that is not blank, read as `record`.
+  void Record(const import::Sheet& sheet, int row, const W2Record& record, bool whole);
 
   RestartableSink& sink_;
   std::vector<int>* recordRows_;

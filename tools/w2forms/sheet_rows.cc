@@ -91,6 +91,9 @@ class CheckedImport final : public import::RowObserver {
   CheckedImport(rules::RestartableSink& sink, std::vector<int>* rows, bool allowErrors)
       : checker_(sink, rows), allowErrors_(allowErrors) {}
   bool Row(const import::Sheet& sheet, int row) override { return checker_.Row(sheet, row); }
+  bool RecordRow(const import::Sheet& sheet, int row, const w2forms::W2Record& record, bool whole) override {
+    return checker_.RecordRow(sheet, row, record, whole);
+  }
   void Restart() override { checker_.Restart(); }
   bool Commit() override {
     summary_ = checker_.Finish();
