@@ -4,6 +4,12 @@ output) for the benchmark.
 
     pdf_pages.py contents IN.pdf           pages, content bytes stored and decoded a page
     pdf_pages.py drawlist IN.pdf OUT.draw  the draw list that floor_pdf_haru replays
+    pdf_pages.py marks IN.pdf OUT.txt      every mark a renderer draws, in page order
+
+The marks are what two PDFs must share to look the same whatever their operators: each
+text's bytes, font, size, fill colour and position (in exact decimals, the sum of the Td
+operands libHaru wrote since the text object began), each image's placement and each rule's
+ends, width and colour. Two PDFs of the same marks give the same file of marks.
 
 The draw list holds every image, text, colour, rule and mark of every page with its final
 position, as floor_pdf_haru.c describes. Only the operators that w2forms writes are
@@ -250,7 +256,7 @@ def literal(token):
                   else ESCAPES.get(m.group(1), m.group(1)), body, flags=re.S)
 
 
-def content_tokens(data):
+def content_tokens(data, number=float):
     for m in CONTENT_TOKEN.finditer(data):
         t = m.group()
         c = t[:1]
@@ -261,7 +267,7 @@ def content_tokens(data):
         elif c == b"/":
             yield Name(t[1:].decode("latin-1"))
         elif c in b"+-.0123456789":
-            yield float(t)
+            yield number(t.decode())
         elif c in b"[]":
             yield c.decode()
         else:
@@ -326,6 +332,66 @@ def draw_list(path, out):
     return written
 
 
+def marks(path, out):
+    from decimal import Decimal
+    pdf = Pdf(path)
+    count = 0
+
+    def fmt(v):
+        return format(v.normalize(), "f")
+
+    for number, (page, streams) in enumerate(pdf.pages()):
+        resources = pdf.value(page.get("Resources", {}))
+        fonts = {k: pdf.value(pdf.value(v)["BaseFont"])
+                 for k, v in pdf.value(resources.get("Font", {})).items()}
+        xobjects = {k: v.num for k, v in pdf.value(resources.get("XObject", {})).items()}
+        operands, matrix, path_points = [], None, []
+        font = size = None
+        fill, stroke, width = ("0", "0", "0"), ("0", "0", "0"), "1"
+        x = y = Decimal(0)
+        for _, data in streams:
+            for tok in content_tokens(data, Decimal):
+                if not isinstance(tok, Op):
+                    operands.append(tok)
+                    continue
+                o = operands
+                if tok in ("q", "Q"):
+                    matrix = None
+                elif tok == "cm":
+                    matrix = o
+                elif tok == "Do":
+                    out.write("%d image %s at %s\n" % (number, xobjects[o[0]],
+                                                        " ".join(str(v) for v in matrix)))
+                elif tok == "BT":
+                    x = y = Decimal(0)
+                elif tok == "Td":
+                    x += o[0]
+                    y += o[1]
+                elif tok == "Tj":
+                    out.write("%d text %s %s %s %s fill %s %s\n" % (
+                        number, fonts[font], fmt(size), fmt(x), fmt(y),
+                        " ".join(str(v) for v in fill), o[0].hex()))
+                    count += 1
+                elif tok == "Tf":
+                    font, size = o[0], o[1]
+                elif tok == "rg":
+                    fill = tuple(o)
+                elif tok == "RG":
+                    stroke = tuple(o)
+                elif tok == "w":
+                    width = o[0]
+                elif tok in ("m", "l"):
+                    path_points.append("%s %s %s" % (tok, o[0], o[1]))
+                elif tok == "S":
+                    out.write("%d stroke %s width %s colour %s\n" % (
+                        number, " ".join(path_points), width, " ".join(str(v) for v in stroke)))
+                    path_points = []
+                elif tok != "ET":
+                    raise SystemExit("pdf_pages: operator %s is not understood" % tok)
+                operands = []
+    return count
+
+
 def main():
     if sys.argv[1] == "contents":
         pages, stored, decoded = contents(sys.argv[2])
@@ -333,6 +399,10 @@ def main():
     elif sys.argv[1] == "drawlist":
         with open(sys.argv[3], "w") as out:
             texts = draw_list(sys.argv[2], out)
+        print("%d texts" % texts)
+    elif sys.argv[1] == "marks":
+        with open(sys.argv[3], "w") as out:
+            texts = marks(sys.argv[2], out)
         print("%d texts" % texts)
     else:
         raise SystemExit(__doc__)

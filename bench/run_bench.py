@@ -71,7 +71,13 @@ class Bench:
             subprocess.run([PYTHON, os.path.join(HERE, "pdf_pages.py"), "drawlist", pdf,
                             path + ".tmp"], check=True, stdout=subprocess.DEVNULL)
             os.replace(path + ".tmp", path)
-        return path
+        # The floor replays the list compiled to binary, so that its timed run only draws.
+        compiled = path + ".bin"
+        if not os.path.exists(compiled):
+            subprocess.run([self.tool("floor_pdf_haru"), "compile", path, compiled + ".tmp"],
+                           check=True)
+            os.replace(compiled + ".tmp", compiled)
+        return compiled
 
     # ---- one measured run ---------------------------------------------------------------
     def measure(self, argv):
@@ -145,6 +151,7 @@ def main():
     csvs = {n: b.data("csv", n) for n in (10_000, 100_000)}
     packed = {n: b.data("packed", n) for n in sorted(set([1] + pdf_sizes))}
     draw = {n: b.draw_list(p) for n, p in packed.items()}
+    split_book = b.data("xlsx", 2_000)
     out = b.out
 
     rows = []  # CSV rows
@@ -207,9 +214,26 @@ def main():
         timing("PDF, %s record%s" % ("{:,}".format(n), "s" if n > 1 else ""), "pages/s", 2 * n, [
             ("w2forms", "ours", [T("host_pdf"), packed[n], b.assets, ours_pdf]),
             ("bare libHaru", "floor", [T("floor_pdf_haru"), draw[n], b.assets, floor_pdf]),
-            ("reportlab", "peer", [PYTHON, os.path.join(HERE, "peer_reportlab.py"), draw[n],
+            ("reportlab", "peer", [PYTHON, os.path.join(HERE, "peer_reportlab.py"),
+                                   draw[n][:-len(".bin")],
                                    b.assets, os.path.join(out, "reportlab_%d.pdf" % n)]),
         ], runs)
+
+    # One PDF per employee: the command's --split on one thread beside one PDF of the same
+    # workbook, both through the command, so that the difference is what each file costs.
+    command = os.path.join(b.build, "w2forms")
+    split_dir = os.path.join(out, "split")
+    split = timing("PDF --split, 2,000 employees, --jobs 1 (against one PDF)", "files/s", 2_000, [
+        ("w2forms print --split --jobs 1", "ours",
+         [command, "print", split_book, "--split", split_dir, "--jobs", "1", "--assets",
+          b.assets]),
+        ("w2forms print --out, one PDF", "floor",
+         [command, "print", split_book, "--out", os.path.join(out, "one_2000.pdf"),
+          "--assets", b.assets]),
+    ], max(3, args.runs // 2))
+    split_cpu = {k: median([c for _, _, c in v]) for k, v in split.items()}
+    per_file_ms = (split_cpu["w2forms print --split --jobs 1"]
+                   - split_cpu["w2forms print --out, one PDF"]) * 1000 / 2_000
 
     # ---- memory ---------------------------------------------------------------------------
     memory_runs = 1 if args.quick else 3
@@ -303,14 +327,27 @@ def main():
     xls_size_mb = os.path.getsize(xls) / 2**20
     few_mb = 8.0
     checks = []
-    checks.append(("xlsx import within 1.25 x of inflate+expat at 100,000 rows",
-                   ratio("xlsx import,", "inflate+expat (namespaces, empty handlers)"), 1.25))
+
+    def cpu_ratio(job_prefix, program):
+        ours = [r for r in rows if r["job"].startswith(job_prefix) and r["role"] == "ours"][0]
+        other = [r for r in rows if r["job"].startswith(job_prefix) and r["program"] == program][0]
+        return ours["cpu_s"] / other["cpu_s"]
+
+    xlsx_floor = "inflate+expat (namespaces, empty handlers)"
+    checks.append(("xlsx import wall time within 1.1 x of inflate+expat at 100,000 rows",
+                   ratio("xlsx import,", xlsx_floor), 1.1))
+    checks.append(("xlsx import CPU time within 1.15 x of inflate+expat's (medians)",
+                   cpu_ratio("xlsx import,", xlsx_floor), 1.15))
     checks.append(("xls import no slower than FreeXL", ratio("xls import,", "FreeXL, every cell"), 1.0))
-    checks.append(("PDF within 1.25 x of bare libHaru at 1,000 records",
-                   ratio("PDF, 1,000", "bare libHaru"), 1.25))
-    checks.append(("PDF one record within 2 x of bare libHaru", ratio("PDF, 1 ", "bare libHaru"), 2.0))
-    checks.append(("PDF page contents within 1.25 x of bare libHaru's",
-                   content["w2forms"] / content["bare libHaru"], 1.25))
+    checks.append(("PDF within 1.05 x of bare libHaru at 1,000 records",
+                   ratio("PDF, 1,000", "bare libHaru"), 1.05))
+    checks.append(("PDF one record within 1.2 x of bare libHaru", ratio("PDF, 1 ", "bare libHaru"), 1.2))
+    checks.append(("PDF page contents within 1.05 x of bare libHaru's",
+                   content["w2forms"] / content["bare libHaru"], 1.05))
+    checks.append(("--split of 2,000 at --jobs 1 within 2 x of one 2,000-record PDF",
+                   ratio("PDF --split", "w2forms print --out, one PDF"), 2.0))
+    checks.append(("--split CPU time a file beyond one PDF's (ms)", per_file_ms, 2.0))
+    print("\n--split: %.2f ms of CPU a file beyond one PDF's" % per_file_ms)
     print("\nPage contents at 1,000 records, stored bytes a page: w2forms %.0f, bare libHaru %.0f"
           % (content["w2forms"], content["bare libHaru"]))
     print("\nPeak memory (MB)        w2forms   floor   w2forms - floor")
@@ -333,8 +370,7 @@ def main():
                   for k in ("w2forms", "bare libHaru")}
     print("  PDF memory a record (%d to %d records): w2forms %.1f KB, bare libHaru %.1f KB"
           % (lo, hi, per_record["w2forms"], per_record["bare libHaru"]))
-    checks.append(("PDF memory a record no more than bare libHaru's (KB)",
-                   per_record["w2forms"], per_record["bare libHaru"]))
+    checks.append(("PDF memory a record at most 10 KB", per_record["w2forms"], 10.0))
     for kind in ("ods", "csv"):
         small, large = memory[(kind, 10_000)]["w2forms"], memory[(kind, 100_000)]["w2forms"]
         print("  %s  10,000 / 100,000 rows %.1f / %.1f MB" % (kind, small, large))

@@ -8,11 +8,16 @@
  * no message is wanted. A message longer than errBufChars - 1 characters is cut there, and
  * the buffer is always NUL-terminated.
  *
- * Threads: the functions keep no state between calls and share nothing with one another,
- * so calls on different threads at the same time are safe, as long as they do not write the
- * same output file or message buffer. Each call does its work on the caller's thread,
- * except that an import of a large .xlsx or .ods worksheet inflates it on a second thread
- * beside the parse; the call starts that thread and has ended it before it returns.
+ * Threads: no call changes what a later call does, so calls on different threads at the
+ * same time are safe, as long as they do not write the same output file or message buffer.
+ * W2CreatePdf keeps, for the calls after it, the three backgrounds as it encoded them (by
+ * each file's path, size and modification time, so a changed file is read again), the
+ * wrapped lines of the instructions and up to four idle deflaters; at most about a megabyte
+ * and a half, shared safely by every thread and released when the library is unloaded.
+ * Each call does its work on the caller's thread, except that an import of a large .xlsx
+ * or .ods worksheet inflates it on a second thread beside the parse when a processor is to
+ * spare for it (the process may run on more than one and the system's load leaves one
+ * idle); the call starts that thread and has ended it before it returns.
  *
  * Workbook files: an .xls workbook is mapped into memory while a call reads it. Windows
  * keeps other programs from cutting the file short meanwhile; on POSIX systems a program

@@ -27,6 +27,13 @@ std::vector<uint8_t> ThresholdToRaster(const platform::BitmapPixels& bitmap);
 // when the file cannot be read or decoded, has no pixels, is too large for libHaru, or
 // libHaru refuses it. Writes no message; the caller reports the failure. Throws
 // std::bad_alloc when the memory that libHaru needs to store the image is not there.
+// A bitmap is decoded and encoded once a process for each path, size and modification time;
+// every later document gets a copy of the image object libHaru made (the same dictionary, the
+// same encoded bytes). A few such images are kept, safe to share between threads, and
+// released when the library is unloaded.
 HPDF_Image LoadBackgroundImage(HPDF_Doc document, std::u16string_view path);
+
+// Drops every image kept, so that the next load of each path decodes its file again.
+void ForgetEncodedBackgrounds();
 
 }  // namespace w2forms::pdf

@@ -99,6 +99,7 @@ void DrawCheckMark(HPDF_Page page, double x, double y) {
   const double cx = PointsPerInch * x;
   const double cy = HPDF_Page_GetHeight(page) - PointsPerInch * y;
   const auto f = [](double v) { return static_cast<HPDF_REAL>(v); };
+  CloseText(page);
   HPDF_Page_SetLineWidth(page, 1.0f);
   HPDF_Page_SetRGBStroke(page, 0.0f, 0.0f, 0.0f);
   HPDF_Page_MoveTo(page, f(cx - MarkHalfWidth), f(cy - MarkHalfHeight));

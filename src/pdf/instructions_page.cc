@@ -158,6 +158,7 @@ double SectionHeight(HPDF_Page page, HPDF_Font regular, double width, std::u16st
 // A thin grey rule at height y from x1 to x2, all in page inches.
 void DrawRule(HPDF_Page page, double y, double x1, double x2) {
   const double ruleY = HPDF_Page_GetHeight(page) - PointsPerInch * y;
+  CloseText(page);
   HPDF_Page_SetLineWidth(page, 0.7f);
   HPDF_Page_SetRGBStroke(page, 0.72f, 0.76f, 0.81f);
   HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(PointsPerInch * x1), static_cast<HPDF_REAL>(ruleY));

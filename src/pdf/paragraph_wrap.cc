@@ -2,7 +2,11 @@
 #include "pdf/paragraph_wrap.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/text/white_space.h"
 #include "pdf/page_units.h"
@@ -14,14 +18,11 @@ namespace w2forms::pdf {
 
 namespace {
 
-// The one wrapping of both entry points: what is measured to fit is what is drawn.
-template <bool Draw>
-double Wrap(HPDF_Page page, HPDF_Font font, double size, double lineFactor, double x, double y,
-            double width, std::u16string_view text) {
-  // Measuring needs the paragraph's own font and size on the page.
-  HPDF_Page_SetFontAndSize(page, font, static_cast<HPDF_REAL>(size));
-  const double advance = size * lineFactor / PointsPerInch;
-  const double limit = width * PointsPerInch;
+// The paragraph's lines as Windows-1252 bytes, wrapped greedily into limit points; the page
+// is set to the font at size, which measuring near the limit asks.
+std::vector<std::string> WrapLines(HPDF_Page page, HPDF_Font font, double size, double limit,
+                                   std::u16string_view text) {
+  std::vector<std::string> lines;
   const uint32_t spaceUnits = GlyphUnits(font, " ");
 
   // The line as WideToAnsi gives it: its bytes stop at the first NUL, after which nothing
@@ -76,28 +77,88 @@ double Wrap(HPDF_Page page, HPDF_Font font, double size, double lineFactor, doub
         lineCut = hasNul(word);
       }
     } else {
-      if constexpr (Draw) DrawBytesAt(page, font, size, x, y, line);
-      y += advance;
+      lines.push_back(std::move(line));
       startLine(word);
     }
   }
-  if (lineStarted) {
-    if constexpr (Draw) DrawBytesAt(page, font, size, x, y, line);
-    y += advance;
+  if (lineStarted) lines.push_back(std::move(line));
+  return lines;
+}
+
+// The same paragraphs (the instructions page's fourteen sections) are wrapped on every page
+// of a document, the same way each time: the lines depend only on the text, the font, the
+// size and the column. So the last few wrappings are kept for the process, by their text
+// and font name, shared by every thread and let go when the library is unloaded.
+using Lines = std::vector<std::string>;
+
+class KeptWraps {
+ public:
+  std::shared_ptr<const Lines> Find(std::u16string_view text, std::string_view font,
+                                    double size, double limit) {
+    std::lock_guard lock(mutex_);
+    for (const Kept& k : kept_) {
+      if (k.size == size && k.limit == limit && k.text == text && k.font == font) return k.lines;
+    }
+    return nullptr;
   }
-  return y;
+  void Keep(std::u16string_view text, std::string_view font, double size, double limit,
+            std::shared_ptr<const Lines> lines) {
+    std::lock_guard lock(mutex_);
+    Kept k{std::u16string(text), std::string(font), size, limit, std::move(lines)};
+    if (kept_.size() < MaxKept) {
+      kept_.push_back(std::move(k));
+    } else {
+      kept_[next_] = std::move(k);
+      next_ = (next_ + 1) % MaxKept;
+    }
+  }
+
+ private:
+  static constexpr size_t MaxKept = 32;
+  struct Kept {
+    std::u16string text;
+    std::string font;
+    double size, limit;
+    std::shared_ptr<const Lines> lines;
+  };
+  std::mutex mutex_;
+  std::vector<Kept> kept_;
+  size_t next_ = 0;  // the entry replaced next once all are taken
+};
+
+std::shared_ptr<const Lines> Wrapped(HPDF_Page page, HPDF_Font font, double size,
+                                     double limit, std::u16string_view text) {
+  static KeptWraps kept;
+  const char* name = HPDF_Font_GetFontName(font);
+  const std::string_view fontName = name != nullptr ? name : "";
+  if (auto lines = kept.Find(text, fontName, size, limit)) return lines;
+  auto lines = std::make_shared<const Lines>(WrapLines(page, font, size, limit, text));
+  kept.Keep(text, fontName, size, limit, lines);
+  return lines;
 }
 
 }  // namespace
 
 double DrawWrappedText(HPDF_Page page, HPDF_Font font, double size, double lineFactor,
                        double x, double y, double width, std::u16string_view text) {
-  return Wrap<true>(page, font, size, lineFactor, x, y, width, text);
+  // Measuring needs the paragraph's own font and size on the page.
+  UseFont(page, font, size);
+  const double advance = size * lineFactor / PointsPerInch;
+  for (const std::string& line : *Wrapped(page, font, size, width * PointsPerInch, text)) {
+    DrawBytesAt(page, font, size, x, y, line);
+    y += advance;
+  }
+  return y;
 }
 
 double WrappedTextEnd(HPDF_Page page, HPDF_Font font, double size, double lineFactor, double y,
                       double width, std::u16string_view text) {
-  return Wrap<false>(page, font, size, lineFactor, 0, y, width, text);
+  UseFont(page, font, size);
+  const double advance = size * lineFactor / PointsPerInch;
+  for (size_t i = Wrapped(page, font, size, width * PointsPerInch, text)->size(); i > 0; --i) {
+    y += advance;
+  }
+  return y;
 }
 
 }  // namespace w2forms::pdf

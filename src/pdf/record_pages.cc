@@ -4,6 +4,7 @@
 #include "pdf/copy_overlay.h"
 #include "pdf/instructions_page.h"
 #include "pdf/page_content.h"
+#include "pdf/text_primitives.h"
 
 namespace w2forms::pdf {
 namespace {
@@ -29,7 +30,8 @@ bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundI
   HPDF_Page instructions = AddLegalPage(document);
   if (!instructions) return false;
   DrawInstructionsPage(document, instructions, record);
-  TrimContent(instructions);
+  CloseText(instructions);
+  FinishContent(instructions);
 
   HPDF_Page copies = AddLegalPage(document);
   if (!copies) return false;
@@ -43,7 +45,8 @@ bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundI
   for (const CopySlot& slot : CopySlots) {
     DrawCopyOverlay(document, copies, record, slot.x0, slot.y0, maskSsn);
   }
-  TrimContent(copies);
+  CloseText(copies);
+  FinishContent(copies);
   return true;
 }
 

@@ -6,6 +6,14 @@
 
 namespace w2forms::pdf {
 
+void UseFont(HPDF_Page page, HPDF_Font font, double size) {
+  const auto points = static_cast<HPDF_REAL>(size);
+  if (HPDF_Page_GetCurrentFont(page) == font && HPDF_Page_GetCurrentFontSize(page) == points) {
+    return;
+  }
+  HPDF_Page_SetFontAndSize(page, font, points);
+}
+
 double PageTextWidth(HPDF_Page page, std::string_view bytes) {
   double width = 0;
   for (size_t at = 0; at < bytes.size(); at += MaxShownBytes) {
@@ -31,16 +39,26 @@ bool TooCloseToCall(double estimate, double limit) {
   return std::fabs(estimate - limit) <= 1e-4 * std::fabs(estimate) + 1e-6;
 }
 
-MeasuredText::MeasuredText(HPDF_Font font, std::string_view bytes) : bytes_(bytes) {
+MeasuredText::MeasuredText(HPDF_Font font, std::string_view bytes)
+    : font_(font), bytes_(bytes) {
   for (size_t at = 0; at < bytes.size(); at += MaxShownBytes) {
-    pieceUnits_.push_back(GlyphUnits(font, bytes.substr(at, MaxShownBytes)));
+    const uint32_t units = GlyphUnits(font, bytes.substr(at, MaxShownBytes));
+    if (at == 0) {
+      firstUnits_ = units;
+    } else {
+      moreUnits_.push_back(units);
+    }
   }
 }
 
 bool MeasuredText::WiderThan(HPDF_Page page, double size, double limit) const {
   double estimate = 0;
-  for (uint32_t units : pieceUnits_) estimate += EstimatedWidth(units, size);
-  if (TooCloseToCall(estimate, limit)) return PageTextWidth(page, bytes_) > limit;
+  if (!bytes_.empty()) estimate += EstimatedWidth(firstUnits_, size);
+  for (uint32_t units : moreUnits_) estimate += EstimatedWidth(units, size);
+  if (TooCloseToCall(estimate, limit)) {
+    UseFont(page, font_, size);
+    return PageTextWidth(page, bytes_) > limit;
+  }
   return estimate > limit;
 }
 

@@ -23,6 +23,11 @@ namespace w2forms::pdf {
 // nothing visible is lost by drawing only its first MaxShownBytes.
 inline constexpr size_t MaxShownBytes = HPDF_LIMIT_MAX_STRING_LEN;
 
+// Sets the page's font and size unless they are in force already. libHaru writes a Tf for
+// every call, and each costs it a cleared scratch buffer and two numbers formatted; the
+// page's text state outlives text objects, so it is set only where it changes.
+void UseFont(HPDF_Page page, HPDF_Font font, double size);
+
 // The width in points of the bytes at the page's current font and size, measured by the page
 // in pieces of at most MaxShownBytes.
 double PageTextWidth(HPDF_Page page, std::string_view bytes);
@@ -43,13 +48,17 @@ class MeasuredText {
  public:
   MeasuredText(HPDF_Font font, std::string_view bytes);
 
-  // Whether the text is wider than limit points at size, which must be the page's current
-  // font size (with the font this text was measured in).
+  // Whether the text is wider than limit points at size. Where only the page's own figure
+  // can tell, the page is set to the font at size and asked.
   bool WiderThan(HPDF_Page page, double size, double limit) const;
 
  private:
+  HPDF_Font font_;
   std::string_view bytes_;
-  std::vector<uint32_t> pieceUnits_;  // the units of each MaxShownBytes piece
+  // The units of each MaxShownBytes piece: the first held here, since nearly every text is
+  // one piece and a text is measured for every value drawn; the others, if any, after it.
+  uint32_t firstUnits_ = 0;
+  std::vector<uint32_t> moreUnits_;
 };
 
 }  // namespace w2forms::pdf

@@ -9,6 +9,11 @@
 
 namespace w2forms::pdf {
 
+// Texts drawn one after another on a page share a text object where their positions allow
+// it, and the last one is left open: CloseText ends it. Call it before anything but text, a
+// font or a fill colour is drawn on the page, and before the page is finished.
+void CloseText(HPDF_Page page);
+
 // Draws one line per line-feed-separated piece, 1.1 x size points apart. An empty text
 // leaves the page untouched.
 void DrawTextAt(HPDF_Page page, HPDF_Font font, double size, double x, double y,

@@ -47,6 +47,19 @@ class InputFile final : public formats::ByteSource {
 formats::Result<std::vector<uint8_t>, FileError> ReadWholeFile(std::u16string_view path,
                                                                uint64_t maxBytes);
 
+// What tells one version of a file from another without reading it: its size and when it
+// was last written, in the system's own units. Two stamps of one path that are equal say the
+// file is very likely unchanged; a writer that keeps the size and restores the time is not
+// seen.
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t modified = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file at path, or nothing when the path names no such file.
+std::optional<FileStamp> StampFile(std::u16string_view path);
+
 // A file already open, read whole from its start by the same rules.
 formats::Result<std::vector<uint8_t>, FileError> ReadWholeFile(InputFile& file, uint64_t maxBytes);
 

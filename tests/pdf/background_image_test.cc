@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/imaging_session.h"
+#include "support/test_support.h"
 
 namespace w2forms::pdf {
 namespace {
@@ -62,6 +68,66 @@ TEST(ThresholdToRaster, OneBitBitsGiveTheRasterOfTheirColours) {
       EXPECT_EQ(ThresholdToRaster(bits), ThresholdToRaster(colours));
     }
   }
+}
+
+// The file a one-page document saves with the background at path drawn on it. libHaru
+// writes no date or identifier, so two documents of the same objects save the same bytes.
+std::string SavedWithBackground(const std::filesystem::path& path, const w2test::TempDir& dir) {
+  HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+  HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
+  HPDF_Page page = HPDF_AddPage(doc);
+  std::string saved;
+  if (HPDF_Image image = LoadBackgroundImage(doc, path.u16string())) {
+    HPDF_Page_DrawImage(page, image, 0, 0, 100, 40);
+    const std::filesystem::path out = dir / "out.pdf";
+    EXPECT_EQ(HPDF_SaveToFile(doc, out.string().c_str()), HPDF_OK);
+    saved = w2test::ReadFile(out);
+  } else {
+    ADD_FAILURE() << "the background did not load";
+  }
+  HPDF_Free(doc);
+  return saved;
+}
+
+void Write(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(LoadBackgroundImage, EncodesEachVersionOfAFileOnceAndCopiesItAfterwards) {
+  platform::ImagingSession imaging;
+  ASSERT_TRUE(imaging.ok());
+  w2test::TempDir dir;
+  const std::filesystem::path bmp = dir / "W2-CopyB.bmp";
+  const auto stripes = [](int x, int) { return x % 7 < 3 ? 0x000000u : 0xFFFFFFu; };
+  const auto checks = [](int x, int y) { return (x / 3 + y / 3) % 2 ? 0x000000u : 0xFFFFFFu; };
+  const std::string first = w2test::MakeBmp24(61, 23, stripes);
+  const std::string second = w2test::MakeBmp24(61, 23, checks);
+  ASSERT_EQ(first.size(), second.size());
+
+  ForgetEncodedBackgrounds();
+  Write(bmp, first);
+  const std::string encoded = SavedWithBackground(bmp, dir);
+  // A copy of the image object saves as the image libHaru encoded.
+  EXPECT_EQ(SavedWithBackground(bmp, dir), encoded);
+
+  // The same size and time of writing pass for the same file: the kept image is drawn.
+  const auto written = std::filesystem::last_write_time(bmp);
+  Write(bmp, second);
+  std::filesystem::last_write_time(bmp, written);
+  EXPECT_EQ(SavedWithBackground(bmp, dir), encoded);
+
+  // A later time of writing is a new version, read and encoded again.
+  std::filesystem::last_write_time(bmp, written + std::chrono::seconds(2));
+  const std::string reencoded = SavedWithBackground(bmp, dir);
+  EXPECT_NE(reencoded, encoded);
+  ForgetEncodedBackgrounds();
+  EXPECT_EQ(SavedWithBackground(bmp, dir), reencoded);
+
+  // A file gone is not drawn from memory.
+  std::filesystem::remove(bmp);
+  HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+  EXPECT_EQ(LoadBackgroundImage(doc, bmp.u16string()), nullptr);
+  HPDF_Free(doc);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "pdf/text_primitives.h"
+
 namespace w2test {
 
 HaruDocument::HaruDocument(int pages) : doc_(HPDF_New(nullptr, nullptr)) {
@@ -19,6 +21,8 @@ HaruDocument::~HaruDocument() { HPDF_Free(doc_); }
 
 const PdfFile& HaruDocument::Saved() {
   if (!saved_) {
+    // As a page is finished: the text object the primitives leave open is ended.
+    for (HPDF_Page page : pages_) w2forms::pdf::CloseText(page);
     const std::string path = (dir_ / "out.pdf").string();
     EXPECT_EQ(HPDF_SaveToFile(doc_, path.c_str()), HPDF_OK);
     saved_ = std::make_unique<PdfFile>(path);

@@ -9,7 +9,7 @@
 namespace {
 
 using w2forms::pdf::HoldContentCompactly;
-using w2forms::pdf::TrimContent;
+using w2forms::pdf::FinishContent;
 
 // Draws texts lines on each page: some 40 bytes a line, so a few hundred lines cross
 // libHaru's 4 KB blocks and our growth steps several times.
@@ -41,7 +41,7 @@ std::string Print(const std::vector<int>& linesPerPage, bool compress, bool comp
     HPDF_Page page = HPDF_AddPage(doc);
     if (compact) HoldContentCompactly(page);
     Draw(doc, page, lines);
-    if (compact) TrimContent(page);
+    if (compact) FinishContent(page);
   }
   std::string bytes = Saved(doc);
   HPDF_Free(doc);
@@ -60,26 +60,31 @@ TEST(PageContent, SavesTheBytesLibHaruWouldHaveSaved) {
   }
 }
 
-// Two runs of 50 lines on one page: held compactly with a trim between them and before,
-// or held only after the first run (which must leave libHaru's stream in place), or not at all.
-std::string PrintInTwoRuns(bool holdFirst, bool holdLate) {
+// Two runs of 50 lines on one page: held compactly with a finish (a trim, or a deflate) between
+// them and before, or held only after the first run (which must leave libHaru's stream in
+// place), or not at all.
+std::string PrintInTwoRuns(bool compress, bool holdFirst, bool holdLate) {
   HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+  if (compress) HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
   HPDF_Page page = HPDF_AddPage(doc);
   if (holdFirst) HoldContentCompactly(page);
   Draw(doc, page, 50);
-  TrimContent(page);
+  FinishContent(page);
   if (holdLate) HoldContentCompactly(page);
   Draw(doc, page, 50);
-  TrimContent(page);
+  FinishContent(page);
   std::string bytes = Saved(doc);
   HPDF_Free(doc);
   return bytes;
 }
 
-TEST(PageContent, WritesAfterATrimOrAfterContentKeepEveryByte) {
-  const std::string expected = PrintInTwoRuns(false, false);
-  EXPECT_EQ(PrintInTwoRuns(true, false), expected);
-  EXPECT_EQ(PrintInTwoRuns(false, true), expected);
+TEST(PageContent, WritesAfterAFinishOrAfterContentKeepEveryByte) {
+  for (bool compress : {true, false}) {
+    SCOPED_TRACE(compress ? "compressed" : "uncompressed");
+    const std::string expected = PrintInTwoRuns(compress, false, false);
+    EXPECT_EQ(PrintInTwoRuns(compress, true, false), expected);
+    EXPECT_EQ(PrintInTwoRuns(compress, false, true), expected);
+  }
 }
 
 }  // namespace

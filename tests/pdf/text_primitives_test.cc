@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <hpdf_utils.h>
+
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf/haru_page.h"
@@ -13,6 +18,7 @@ namespace {
 
 using w2test::Baseline;
 using w2test::HaruDocument;
+using w2test::PageHeight;
 using w2test::PositionTolerance;
 using w2test::TimesBoldWidth;
 
@@ -67,20 +73,19 @@ TEST(DrawTextAt, LineFeedsSplitLinesOnePitchApart) {
   const struct {
     const char16_t* text;
     std::vector<std::pair<std::string, int>> lines;  // bytes shown and line number
-    int textObjects;
   } cases[] = {
-      {u"a\nb\nc", {{"a", 0}, {"b", 1}, {"c", 2}}, 3},
-      {u"a\nb\nc\n", {{"a", 0}, {"b", 1}, {"c", 2}}, 3},
-      {u"a\n\nb", {{"a", 0}, {"b", 2}}, 3},
-      {u"a\r\nb", {{"a\r", 0}, {"b", 1}}, 2},
-      {u"\nb", {{"b", 1}}, 2},
+      {u"a\nb\nc", {{"a", 0}, {"b", 1}, {"c", 2}}},
+      {u"a\nb\nc\n", {{"a", 0}, {"b", 1}, {"c", 2}}},
+      {u"a\n\nb", {{"a", 0}, {"b", 2}}},
+      {u"a\r\nb", {{"a\r", 0}, {"b", 1}}},
+      {u"\nb", {{"b", 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(w2test::Utf8(c.text));
     HaruDocument d;
     DrawTextAt(d.page(), d.font("Times-Bold"), 10, 1, 2, c.text);
     const auto runs = d.Saved().textRuns(0);
-    EXPECT_EQ(CountOps(d.Saved().ops(0), "BT"), c.textObjects);
+    EXPECT_EQ(CountOps(d.Saved().ops(0), "BT"), 1);  // the lines' pitch is written exactly
     ASSERT_EQ(runs.size(), c.lines.size());
     for (size_t i = 0; i < runs.size(); ++i) {
       EXPECT_EQ(runs[i].bytes, c.lines[i].first);
@@ -88,6 +93,55 @@ TEST(DrawTextAt, LineFeedsSplitLinesOnePitchApart) {
       EXPECT_NEAR(runs[i].y, Baseline(2, 10, c.lines[i].second), PositionTolerance);
     }
   }
+}
+
+// What libHaru writes for a coordinate, in hundred-thousandths of a point.
+int64_t Written(float v) {
+  char text[HPDF_REAL_LEN + 2];
+  *HPDF_FToA(text, v, text + sizeof text - 1) = 0;
+  const std::string written = text;
+  const size_t point = written.find('.');
+  std::string digits = written.substr(0, point);
+  std::string decimals = point == std::string::npos ? "" : written.substr(point + 1);
+  decimals.resize(5, '0');
+  const bool negative = digits[0] == '-';
+  const int64_t units = std::stoll((negative ? digits.substr(1) : digits) + decimals);
+  return negative ? -units : units;
+}
+
+// Texts share a text object, each placed by a Td relative to the one before; the decimals
+// written must add up, exactly, to the ones each text's own text object would have had, and
+// so must the doubles a reader takes them for.
+TEST(TextPrimitives, SharedTextObjectsPlaceEveryTextOnItsOwnDecimals) {
+  HaruDocument d;
+  HPDF_Font font = d.font("Times-Bold");
+  std::vector<std::pair<int64_t, int64_t>> expected;
+  for (int i = 0; i < 60; ++i) {
+    const double x = 0.14 + 0.0137 * i, y = 0.09 + 0.2311 * i, size = 6 + 0.25 * (i % 9);
+    DrawTextAt(d.page(), font, size, x, y, u"7");
+    expected.emplace_back(Written(static_cast<float>(72 * x)),
+                          Written(static_cast<float>(PageHeight - 72 * y - size)));
+  }
+  const auto ops = d.Saved().ops(0);
+  std::vector<std::pair<int64_t, int64_t>> placed;
+  int64_t x = 0, y = 0;
+  double readX = 0, readY = 0;
+  for (const auto& o : ops) {
+    if (o.op == "BT") x = y = 0, readX = readY = 0;
+    if (o.op == "Td") {
+      x += std::llround(o.numbers[0] * 100000);
+      y += std::llround(o.numbers[1] * 100000);
+      readX += o.numbers[0];
+      readY += o.numbers[1];
+    }
+    if (o.op == "Tj") {
+      placed.emplace_back(x, y);
+      EXPECT_EQ(readX, static_cast<double>(x) / 100000);
+      EXPECT_EQ(readY, static_cast<double>(y) / 100000);
+    }
+  }
+  EXPECT_EQ(placed, expected);
+  EXPECT_LT(CountOps(ops, "BT"), 60);
 }
 
 TEST(TextPrimitives, TextWithoutBytesLeavesThePageUntouched) {
@@ -140,12 +194,21 @@ TEST(DrawTextRightFit, ShrinksInQuarterPointsWhileAboveSixPoints) {
   }
 }
 
-TEST(DrawTextRightFit, StepsFromTenToTheFloorInSixteenSteps) {
+// Every size is measured through the font; only the size drawn is set on the page, and a font
+// and size already set are not set again, text object after text object.
+TEST(TextPrimitives, SetTheFontOnlyWhereItChanges) {
   HaruDocument d;
-  DrawTextRightFit(d.page(), d.font("Times-Bold"), 10, 1, 3, 20.0 / 72 + 0.035, u"1234567890");
-  std::vector<double> expected;
-  for (int step = 0; step <= 16; ++step) expected.push_back(10 - 0.25 * step);
-  EXPECT_EQ(SizesSet(d.Saved().ops(0)), expected);
+  HPDF_Font bold = d.font("Times-Bold"), regular = d.font("Helvetica");
+  DrawTextRightFit(d.page(), bold, 10, 1, 3, 20.0 / 72 + 0.035, u"1234567890");  // 10 to 6
+  DrawTextRightFit(d.page(), bold, 6, 1, 4, 3, u"12");
+  DrawTextFit(d.page(), bold, 6, 1, 5, 3, u"34");
+  DrawTextAt(d.page(), bold, 8, 1, 6, u"a\nb");
+  DrawTextAt(d.page(), regular, 8, 1, 7, u"c");
+  DrawTextFit(d.page(), regular, 8, 1, 8, 3, u"d");
+  const auto ops = d.Saved().ops(0);
+  EXPECT_EQ(SizesSet(ops), (std::vector<double>{6, 8}));
+  EXPECT_EQ(CountOps(ops, "Tf"), 3);
+  EXPECT_EQ(d.Saved().textRuns(0).size(), 7u);
 }
 
 TEST(DrawTextFit, ShrinksThenCutsItsEnd) {

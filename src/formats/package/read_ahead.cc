@@ -2,12 +2,37 @@
 // consumer copies them out in the same turn and frees them.
 #include "formats/package/read_ahead.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <system_error>
 #include <utility>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace w2forms::formats::package {
+
+bool ProcessorToSpare() {
+  unsigned processors = std::thread::hardware_concurrency();
+#if defined(__linux__)
+  // The processors this process may run on, which a container or taskset may narrow.
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    processors = static_cast<unsigned>(CPU_COUNT(&allowed));
+  }
+#endif
+  if (processors < 2) return false;
+#if defined(_WIN32)
+  return true;
+#else
+  // The load counts the threads running or waiting to run, this parse's own among them.
+  double load = 0;
+  if (getloadavg(&load, 1) != 1) return true;
+  return load + 1 <= processors;
+#endif
+}
 
 ReadAhead::ReadAhead(Source source, size_t chunkBytes)
     : source_(std::move(source)), chunkBytes_(chunkBytes) {

@@ -12,6 +12,11 @@
 
 namespace w2forms::formats::package {
 
+// Whether a second thread would find a processor of its own: the process may run on more
+// than one, and the system's load leaves one of them idle. A thread that has to share a
+// processor shortens nothing and still costs the copies and hand-overs of its chunks.
+bool ProcessorToSpare();
+
 // Reads a source of chunks ahead of its consumer. The source answers as PartReader::Read
 // does: a count of bytes, 0 at the end, -1 on a failure. Read gives the same answers in the
 // same order, each chunk's bytes unchanged; after the 0 or -1 it gives that again without

@@ -16,7 +16,8 @@ namespace {
 // stay in cache.
 constexpr int kChunkBytes = 128 * 1024;
 // A part this large (a worksheet of some thousands of rows) inflates on a second thread
-// beside its parse; a smaller one is parsed before the thread would have started.
+// beside its parse, when a processor is to spare for it; a smaller one is parsed before the
+// thread would have started.
 constexpr uint64_t kReadAheadBytes = 1024 * 1024;
 // expat holds a start tag whole, its names and attribute values, until the tag ends; so an
 // element name or attribute of hundreds of megabytes in a small compressed part would cost
@@ -101,7 +102,7 @@ std::optional<PackageError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
   if (!reader) return reader.error();
   // Declared after the reader, so that the thread has ended before the reader closes.
   std::optional<ReadAhead> ahead;
-  if (entry.size >= kReadAheadBytes) {
+  if (entry.size >= kReadAheadBytes && ProcessorToSpare()) {
     PartReader* part = &reader.value();
     ahead.emplace([part](char* buffer, size_t capacity) { return part->Read(buffer, capacity); },
                   kChunkBytes);

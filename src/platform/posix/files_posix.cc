@@ -15,6 +15,17 @@
 
 namespace w2forms::platform {
 
+std::optional<FileStamp> StampFile(std::u16string_view path) {
+  const std::optional<std::string> name = Utf16ToUtf8Strict(path);
+  struct stat st;
+  if (!name || name->empty() || ::stat(name->c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_size < 0) {
+    return std::nullopt;
+  }
+  return FileStamp{static_cast<uint64_t>(st.st_size),
+                   int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 formats::Result<InputFile, FileError> InputFile::Open(std::u16string_view path) {
   // A path with an unpaired surrogate has no UTF-8 name, so it names no file.
   const std::optional<std::string> name = Utf16ToUtf8Strict(path);

@@ -16,6 +16,19 @@ HANDLE Handle(std::intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
 }  // namespace
 
+std::optional<FileStamp> StampFile(std::u16string_view path) {
+  const std::optional<std::wstring> name = WidePath(path);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!name || !GetFileAttributesExW(name->c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    return std::nullopt;
+  }
+  const uint64_t written =
+      uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32 | data.ftLastWriteTime.dwLowDateTime;
+  return FileStamp{uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow,
+                   static_cast<int64_t>(written)};
+}
+
 formats::Result<InputFile, FileError> InputFile::Open(std::u16string_view path) {
   const std::optional<std::wstring> name = WidePath(path);
   if (!name) return formats::Fail(FileError::CannotOpen);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <atomic>
 #include <new>
 #include <string>
@@ -75,6 +79,24 @@ TEST(ReadAhead, StoppingEarlyLeavesTheRestOfTheSourceUnread) {
   // Two chunks read, the slots filled behind them, and at most one more being inflated.
   EXPECT_LE(endless.calls, 2 + 3 + 1);
 }
+
+#if defined(__linux__)
+// A process held to one processor (a container's share, taskset) has none to spare, however
+// many the machine has.
+TEST(ProcessorToSpare, NoneWhereTheProcessMayRunOnOneProcessorOnly) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &before)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const bool spare = ProcessorToSpare();
+  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+  EXPECT_FALSE(spare);
+}
+#endif
 
 }  // namespace
 }  // namespace w2forms::formats::package
