@@ -125,6 +125,61 @@ def machine():
     return "%s, %d CPUs (nproc), %s" % (model, os.cpu_count() or 0, platform.platform())
 
 
+def command_bench(b, args, rows=None, checks=None):
+    """The w2forms command, a host of the library, beside the library's own import (the
+    host_import program) and print (host_import, then host_pdf of its packed file): import,
+    check and print of the 100,000-row sheet. Returns the CSV rows and the targets' checks."""
+    T = b.tool
+    own = rows is None
+    rows = [] if rows is None else rows
+    checks = [] if checks is None else checks
+    command = os.path.join(args.build, "w2forms")
+    n = 100_000
+    book = b.data("xlsx", n)
+    out = b.out
+    lib_packed = os.path.join(out, "cmd_lib")
+    # check exits 1 when the sheet has errors (the generated one has a few); the measure wants 0.
+    check_argv = ["/bin/sh", "-c", '"$0" "$@" > /dev/null; true', command, "check", book]
+    library_print = ["/bin/sh", "-c", '"$0" "$1" "$2" && "$3" "$2.0.packed" "$4" "$5"',
+                     T("host_import"), book, lib_packed, T("host_pdf"), b.assets,
+                     os.path.join(out, "cmd_lib.pdf")]
+    print("Command beside the library, %s rows" % "{:,}".format(n), flush=True)
+    jobs = [
+        ("import", [command, "import", book, "--out", os.path.join(out, "cmd.w2p"), "--allow-errors"],
+         [T("host_import"), book, lib_packed], args.runs),
+        ("check", check_argv, [T("host_import"), book, lib_packed], args.runs),
+        ("print", [command, "print", book, "--out", os.path.join(out, "cmd.pdf"), "--allow-errors"],
+         library_print, 1),
+    ]
+    for job, ours_argv, library_argv, runs in jobs:
+        res = b.rounds([("w2forms %s" % job, "ours", ours_argv), ("library", "floor", library_argv)],
+                       runs, 0)
+        ours, lib = res["w2forms %s" % job], res["library"]
+        time_ratio = paired_ratio(ours, lib)
+        mem_ratio = median([m for _, m, _ in ours]) / median([m for _, m, _ in lib])
+        for name, role, runs_ in (("w2forms %s" % job, "ours", ours), ("library", "floor", lib)):
+            walls = [w for w, _, _ in runs_]
+            rows.append({"job": "command %s, %s rows" % (job, "{:,}".format(n)), "program": name,
+                         "role": role, "runs": len(runs_), "median_s": round(median(walls), 4),
+                         "min_s": round(min(walls), 4), "max_s": round(max(walls), 4),
+                         "cpu_s": round(median([c for _, _, c in runs_]), 4), "throughput": "",
+                         "unit": "", "ours_ratio": "" if role == "ours" else round(time_ratio, 3),
+                         "ratio_to": "" if role == "ours" else "library",
+                         "peak_rss_mb": round(median([m for _, m, _ in runs_]), 1)})
+        print("  %-6s w2forms %7.2f s %7.1f MB   library %7.2f s %7.1f MB   time %.2f x, memory %.2f x"
+              % (job, median([w for w, _, _ in ours]), median([m for _, m, _ in ours]),
+                 median([w for w, _, _ in lib]), median([m for _, m, _ in lib]), time_ratio,
+                 mem_ratio), flush=True)
+        checks.append(("command %s time within 1.2 x of the library's" % job, time_ratio, 1.2))
+        checks.append(("command %s peak memory within 2 x of the library's" % job, mem_ratio, 2.0))
+    if own:
+        print("\nTargets")
+        for text, value, limit in checks:
+            print("  %-4s %-86s %8.2f (limit %.2f)" % ("met" if value <= limit else "NOT", text,
+                                                      value, limit))
+    return rows, checks
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--build", required=True)
@@ -134,6 +189,8 @@ def main():
     ap.add_argument("--quick", action="store_true",
                     help="fewer rounds, and no 1,000,000-row sheet or 10,000-record PDF")
     ap.add_argument("--csv", help="where the CSV goes (default WORK_DIR/bench-results.csv)")
+    ap.add_argument("--command-only", action="store_true",
+                    help="only the w2forms command beside the library's own import and print")
     args = ap.parse_args()
     if args.quick:
         args.runs, args.peer_runs = min(args.runs, 3), min(args.peer_runs, 1)
@@ -141,6 +198,9 @@ def main():
     T = b.tool
     stamp = time.strftime("%Y-%m-%d %H:%M %Z")
     print("w2forms benchmark, %s\n%s\n" % (stamp, machine()), flush=True)
+
+    if args.command_only:
+        return command_bench(b, args)
 
     print("Preparing inputs", flush=True)
     xlsx_sizes = [10_000, 100_000] + ([] if args.quick else [1_000_000])
@@ -380,6 +440,8 @@ def main():
     print("  xls import: peak %.1f MB for a %.1f MB workbook" % (xls_ours["peak_rss_mb"], xls_size_mb))
     checks.append(("xls peak memory within the file size + %.0f MB" % few_mb,
                    xls_ours["peak_rss_mb"], xls_size_mb + few_mb))
+
+    command_bench(b, args, rows, checks)
 
     print("\nTargets")
     for text, value, limit in checks:

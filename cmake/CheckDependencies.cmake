@@ -4,6 +4,7 @@
 # Fails, naming each offender, on an include or a link that points up:
 #
 #   boundary/                    every export; the only room that knows the host
+#   rules/                       the form's rules, over the copy's fitting and the import
 #   pdf/   import/               never include or link each other, nor boundary/
 #   record/
 #   platform/                    the operating system's seam; posix/ and windows/ behind it
@@ -13,8 +14,8 @@
 #
 # Only boundary/ includes the public header w2forms.h, and only pdf/ and boundary/ reach
 # libHaru (<hpdf.h>, the w2_hpdf target). The command, tools/w2forms/, is a host of the
-# library: one file of it, sheet_rows.cc, reads workbooks through the import's own code, and
-# no other file of it includes a header of src/.
+# library: one file of it, sheet_rows.cc, reads workbooks through the library's C++
+# interface (the import and the rules), and no other file of it includes a header of src/.
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
@@ -54,8 +55,10 @@ function(room_of path out_room out_rank)
     set(rank 5)
   elseif(top MATCHES "^(pdf|import)$")
     set(rank 6)
-  elseif(top STREQUAL "boundary")
+  elseif(top STREQUAL "rules")
     set(rank 7)
+  elseif(top STREQUAL "boundary")
+    set(rank 8)
   else()
     set(rank -1)
   endif()

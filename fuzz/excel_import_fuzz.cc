@@ -15,27 +15,6 @@ namespace {
 
 constexpr int SheetsTried = 4;  // enough to reach every sheet-selection path
 
-// Well-formed UTF-8; the host decodes the file as UTF-8.
-bool IsUtf8(const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const auto b = uint8_t(bytes[i]);
-    const int tail = b < 0x80 ? 0 : b >= 0xC2 && b < 0xE0 ? 1 : b >= 0xE0 && b < 0xF0 ? 2
-                     : b >= 0xF0 && b < 0xF5 ? 3 : -1;
-    if (tail < 0 || (tail > 0 && i + tail >= bytes.size())) return false;
-    uint32_t cp = tail == 0 ? b : b & (0x3F >> tail);
-    for (int k = 1; k <= tail; ++k) {
-      const auto c = uint8_t(bytes[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if ((tail == 2 && cp < 0x800) || (tail == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += size_t(tail) + 1;
-  }
-  return true;
-}
-
 void CheckPackedFile(const std::string& bytes, int32_t records) {
   using w2fuzz::Fail;
   if (records == 0) {
@@ -54,7 +33,7 @@ void CheckPackedFile(const std::string& bytes, int32_t records) {
   }
   if (separators != 59) Fail("the last record holds 59 field separators");
   if (seen != records) Fail("the file holds as many records as reported");
-  if (!IsUtf8(bytes)) Fail("the packed file is UTF-8");
+  if (!w2fuzz::IsUtf8(bytes)) Fail("the packed file is UTF-8");
 }
 
 }  // namespace

@@ -137,6 +137,61 @@ W2_API int32_t W2_CALL W2ExcelImportToPackedFile(const w2_char16* workbookPath,
                                                  int32_t* outBlankRows, w2_char16* errBuf,
                                                  int32_t errBufChars) W2_NOEXCEPT;
 
+/* The data check: the form's rules over a worksheet (as W2ExcelImportToPackedFile would
+ * read it) or over packed records (as W2CreatePdf would print them), the same rules the
+ * w2forms command's check applies. Each writes every problem it finds to a problems file
+ * at outProblemsPath, replaced whole and only when it is complete, and returns 1, with the
+ * counts of errors and of warnings in outErrorCount and outWarningCount (when not null);
+ * a sheet or text without a problem gives an empty file and 0 and 0. An error means the
+ * W-2 would print wrongly or not at all: a host should not print the records before it is
+ * mended. On failure (no path, a workbook that cannot be read, a worksheet without a row of
+ * data, the file not written) returns 0 with both counts 0 and writes the message buffer,
+ * which it writes only then.
+ *
+ * The problems file: UTF-8 without a byte-order mark, one problem a line, each line ending
+ * in a line feed, seven fields separated by tabs (a tab or line break inside a field is
+ * written as a blank; a field that does not apply is empty):
+ *   1 severity: "error" or "warning";
+ *   2 the rule's code, stable from release to release (below);
+ *   3 the worksheet row as a spreadsheet numbers it (1 is the heading row), or for packed
+ *     records the record's number from 1;
+ *   4 the column letter, A to BH (field k of a packed record is column k);
+ *   5 the W-2 box of that column ("a", "12b", "15"; "Void" for column A);
+ *   6 the value as read, a social security number shown only by its last four digits;
+ *   7 the sentence: what is wrong, then "; expected: " and what the form expects.
+ * Problems come in row order, each row's in column order; the heading row's first.
+ *
+ * Rule codes. Of the heading row (worksheets only): heading.not-reference (most headings
+ * are not the reference's, error), heading.data-in-row-1 (row 1 holds an employee, error),
+ * heading.column-inserted, heading.column-missing and heading.columns-swapped (a column
+ * added, left out or moved: the later values would print in the wrong boxes, error),
+ * heading.worded-otherwise (in their places, worded otherwise, warning), heading.empty
+ * (warning). Of all records: columns.shifted (every record's values stand columns away from
+ * their places, error), row.template-example (the template's example employee left in place,
+ * error). Of one record: void.marked; ssn.missing, ssn.not-nine-digits, ssn.padded (a text
+ * of 7 or 8 digits that the import pads with zeros), ssn.hyphens, ssn.never-issued,
+ * ssn.example-range; ein.missing, ein.not-nine-digits, ein.padded, ein.hyphen,
+ * ein.example-prefix, ein.unassigned-prefix; value.missing; state.unknown; zip.missing,
+ * zip.not-us, zip.padded; amount.invalid; box9.ignored; box12.no-code, box12.unknown-code,
+ * box12.lower-case, box12.no-amount; box13.unclear; box14b.codes (a box 14b line's codes are
+ * not one or two of three digits); box3.over-wage-base (boxes 3 and 7 above
+ * the 2026 wage base of $184,500), box4.rate (not 6.2 %), box6.rate (not 1.45 %, plus 0.9 %
+ * above $200,000); box15.no-state, box15.no-state-id; cell.number-with-decimals and
+ * cell.number-truncated (a number cell in a text column, worksheets only); text.line-break,
+ * text.not-in-code-page, text.too-long (measured as the copy fits it). */
+
+/* Checks worksheet sheetIndex (0-based) of an .xls or .xlsx workbook. */
+W2_API int32_t W2_CALL W2CheckWorksheet(const w2_char16* workbookPath, int32_t sheetIndex,
+                                        const w2_char16* outProblemsPath, int32_t* outErrorCount,
+                                        int32_t* outWarningCount, w2_char16* errBuf,
+                                        int32_t errBufChars) W2_NOEXCEPT;
+
+/* Checks packed records, the text W2CreatePdf takes. */
+W2_API int32_t W2_CALL W2CheckPackedRecords(const w2_char16* packedRecords,
+                                            const w2_char16* outProblemsPath,
+                                            int32_t* outErrorCount, int32_t* outWarningCount,
+                                            w2_char16* errBuf, int32_t errBufChars) W2_NOEXCEPT;
+
 #ifdef __cplusplus
 }
 #endif

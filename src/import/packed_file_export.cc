@@ -36,8 +36,8 @@ namespace {
 class RowExport final : public RowConsumer {
  public:
   RowExport(std::u16string_view outFilePath, uint64_t maxFileBytes,
-            std::span<const std::u16string_view> inputs)
-      : path_(outFilePath), maxFileBytes_(maxFileBytes), inputs_(inputs) {}
+            std::span<const std::u16string_view> inputs, RowObserver* observer = nullptr)
+      : path_(outFilePath), maxFileBytes_(maxFileBytes), inputs_(inputs), observer_(observer) {}
 
   // Creates the file now; false when it cannot be.
   bool Create() {
@@ -55,6 +55,7 @@ class RowExport final : public RowConsumer {
 
   bool Row(const Sheet& sheet, int row) override {
     if (!Create()) return false;
+    if (observer_ && !observer_->Row(sheet, row)) return false;
     if (row == 0) return true;  // the column headings
     blanks_ += row - next_;
     next_ = row + 1;
@@ -85,6 +86,7 @@ class RowExport final : public RowConsumer {
     // A file cut short must never pass for the whole import, since the host would print
     // W-2s from it: the writer is dropped uncommitted, which leaves the old file as it was.
     if (added_ == PackedAdd::TooLarge) return {{}, ImportError{ImportErrorCode::OutputTooLarge}};
+    if (observer_ && !observer_->Commit()) return {{writer_->recordCount(), blanks_}, std::nullopt};
     if (const auto failure = writer_->Commit()) {
       return {{}, ImportError{ImportErrorCode::OutputNotWritten, std::nullopt, *failure}};
     }
@@ -97,6 +99,7 @@ class RowExport final : public RowConsumer {
   std::u16string_view path_;
   uint64_t maxFileBytes_;
   std::span<const std::u16string_view> inputs_;  // files the export reads, never replaced
+  RowObserver* observer_;
   std::optional<PackedFileWriter> writer_;
   std::optional<platform::WriteFailure> createFailure_;
   W2Record record_;  // each row's fields, in buffers kept from row to row
@@ -113,8 +116,9 @@ class RowExport final : public RowConsumer {
 // uncommitted, before a whole read makes the file afresh.
 std::optional<ImportOutcome> StreamSheetToPackedFile(Workbook& book, int32_t sheetIndex,
                                                      std::u16string_view outFilePath,
-                                                     std::span<const std::u16string_view> inputs) {
-  RowExport rows(outFilePath, MaxPackedFileBytes, inputs);
+                                                     std::span<const std::u16string_view> inputs,
+                                                     RowObserver* observer) {
+  RowExport rows(outFilePath, MaxPackedFileBytes, inputs, observer);
   const auto streamed = book.streamSheet(sheetIndex, rows);
   if (!streamed) return ImportOutcome{{}, streamed.error()};
   switch (streamed.value()) {
@@ -133,14 +137,37 @@ std::optional<ImportOutcome> StreamSheetToPackedFile(Workbook& book, int32_t she
 
 ImportOutcome ExportSheetToPackedFile(const Sheet& sheet, std::u16string_view outFilePath,
                                       uint64_t maxFileBytes,
-                                      std::span<const std::u16string_view> inputs) {
-  RowExport rows(outFilePath, maxFileBytes, inputs);
+                                      std::span<const std::u16string_view> inputs,
+                                      RowObserver* observer) {
+  RowExport rows(outFilePath, maxFileBytes, inputs, observer);
   if (!rows.Create()) return {{}, rows.NotCreated()};
-  // Row 0 holds the column headings. A blank row is counted and never ends the scan.
+  // Row 0 holds the column headings, which only an observer reads. A blank row is counted
+  // and never ends the scan.
   const int rowExtent = sheet.lastRow();
-  for (int row = 1; row < rowExtent && rows.Row(sheet, row); ++row) {
+  for (int row = observer ? 0 : 1; row < rowExtent && rows.Row(sheet, row); ++row) {
   }
   return rows.Finish();
+}
+
+namespace {
+
+ImportOutcome ImportOpened(Workbook& book, int32_t sheetIndex, std::u16string_view outFilePath,
+                           std::span<const std::u16string_view> inputs, RowObserver* observer) {
+  if (auto streamed = StreamSheetToPackedFile(book, sheetIndex, outFilePath, inputs, observer)) {
+    return *streamed;
+  }
+  const auto sheet = book.sheet(sheetIndex);
+  if (!sheet) return {{}, sheet.error()};
+  if (observer) observer->Restart();
+  return ExportSheetToPackedFile(*sheet.value(), outFilePath, MaxPackedFileBytes, inputs, observer);
+}
+
+}  // namespace
+
+ImportOutcome ImportToPackedFile(Workbook& book, int32_t sheetIndex, std::u16string_view outFilePath,
+                                 std::span<const std::u16string_view> inputs, RowObserver& observer) {
+  if (outFilePath.empty()) return {{}, ImportError{ImportErrorCode::NoOutputPath}};
+  return ImportOpened(book, sheetIndex, outFilePath, inputs, &observer);
 }
 
 ImportOutcome ImportToPackedFile(const char16_t* workbookPath, int32_t sheetIndex,
@@ -153,12 +180,7 @@ ImportOutcome ImportToPackedFile(const char16_t* workbookPath, int32_t sheetInde
   if (!book) return {{}, book.error()};
   // The packed file must never take the workbook's place.
   const std::u16string_view inputs[] = {workbookPath};
-  if (auto streamed = StreamSheetToPackedFile(book.value(), sheetIndex, outFilePath, inputs)) {
-    return *streamed;
-  }
-  const auto sheet = book->sheet(sheetIndex);
-  if (!sheet) return {{}, sheet.error()};
-  return ExportSheetToPackedFile(*sheet.value(), outFilePath, MaxPackedFileBytes, inputs);
+  return ImportOpened(book.value(), sheetIndex, outFilePath, inputs, nullptr);
 }
 
 }  // namespace w2forms::import

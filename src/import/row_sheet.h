@@ -12,12 +12,14 @@
 
 namespace w2forms::import {
 
-// Answers for the cells of one row in the columns an import reads (A to BI);
+// Answers for the cells of one row in the columns an import reads (A to BI) and a few more,
+// where the heading check finds the headings of a row 1 whose columns were moved right;
 // every other cell is empty. A later Set at the same column replaces the earlier value, as a
 // later cell at the same position does in a whole sheet.
 class RowSheet final : public Sheet {
  public:
-  static constexpr int Columns = ImportColumnCount;
+  static constexpr int Columns = 64;
+  static_assert(Columns >= ImportColumnCount);
 
   // Empties the sheet and makes `row` the row it holds.
   void Reset(int row);

@@ -3,6 +3,7 @@
 #include "pdf/copy_overlay.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdf/copy_layout.h"
@@ -78,19 +79,17 @@ struct Copy {
         return;
     }
   }
-  // A field as the record holds it, in its own cell.
-  void Draw(const TextCell& cell) const { Draw(cell, record[cell.field]); }
 };
 
 // Box c: name, the address lines that are present, then the city line; an absent address line
-// takes no room, so the lines close up.
-std::vector<std::u16string> EmployerBlock(const W2Record& record) {
-  std::vector<std::u16string> lines{record[field::employerName]};
+// takes no room, so the lines close up. Each line with the field it comes from.
+std::vector<std::pair<int, std::u16string>> EmployerBlock(const W2Record& record) {
+  std::vector<std::pair<int, std::u16string>> lines{{field::employerName, record[field::employerName]}};
   for (int index : {field::employerAddress1, field::employerAddress2}) {
-    if (!record[index].empty()) lines.push_back(record[index]);
+    if (!record[index].empty()) lines.emplace_back(index, record[index]);
   }
-  lines.push_back(JoinCityStateZip(record, field::employerCity, field::employerState,
-                                   field::employerZip));
+  lines.emplace_back(field::employerCity, JoinCityStateZip(record, field::employerCity,
+                                                           field::employerState, field::employerZip));
   return lines;
 }
 
@@ -122,27 +121,40 @@ constexpr StateRow StateRows[] = {
 
 }  // namespace
 
-void DrawCopyOverlay(HPDF_Doc document, HPDF_Page page, const W2Record& record, double x0,
-                     double y0, bool maskSsn) {
-  const Copy copy{page, HPDF_GetFont(document, "Times-Bold", "WinAnsiEncoding"), x0, y0, record};
+std::vector<CopyText> CopyTexts(const W2Record& record, bool maskSsn) {
+  std::vector<CopyText> texts;
+  CopyTexts(record, maskSsn, texts);
+  return texts;
+}
+
+void CopyTexts(const W2Record& record, bool maskSsn, std::vector<CopyText>& texts) {
+  size_t used = 0;
+  auto add = [&](const TextCell& c, std::u16string_view text, int line = 0, int index = -1) {
+    if (used == texts.size()) texts.emplace_back();
+    CopyText& t = texts[used++];
+    t.cell = &c;
+    t.field = index < 0 ? c.field : index;
+    t.line = line;
+    t.text.assign(text);
+  };
+  auto own = [&](const TextCell& c) { add(c, record[c.field]); };
 
   // Boxes a to f.
-  copy.Draw(cell::Ssn, FormatSsn(record[field::employeeSsn], maskSsn));
-  copy.Draw(cell::Ein, FormatEin(record[field::employerEin]));
-  const std::vector<std::u16string> employer = EmployerBlock(record);
+  add(cell::Ssn, FormatSsn(record[field::employeeSsn], maskSsn));
+  add(cell::Ein, FormatEin(record[field::employerEin]));
+  const auto employer = EmployerBlock(record);
   for (size_t i = 0; i < employer.size(); ++i) {
-    copy.Draw(cell::EmployerBlock, employer[i], static_cast<int>(i));
+    add(cell::EmployerBlock, employer[i].second, static_cast<int>(i), employer[i].first);
   }
   for (const TextCell* c : {&cell::ControlNumber, &cell::FirstName, &cell::Initial,
                             &cell::LastName, &cell::Suffix, &cell::EmployeeAddress1}) {
-    copy.Draw(*c);
+    own(*c);
   }
   // A blank second address line leaves no gap: the city line moves up into its place.
   const bool secondLine = !TrimWhitespace(record[field::employeeAddress2]).empty();
-  if (secondLine) copy.Draw(cell::EmployeeAddress2);
-  copy.Draw(secondLine ? cell::EmployeeCity : cell::EmployeeCityRaised,
-            JoinCityStateZip(record, field::employeeCity, field::employeeState,
-                             field::employeeZip));
+  if (secondLine) own(cell::EmployeeAddress2);
+  add(secondLine ? cell::EmployeeCity : cell::EmployeeCityRaised,
+      JoinCityStateZip(record, field::employeeCity, field::employeeState, field::employeeZip));
 
   // Boxes 1 to 12. Amounts are printed as the record holds them, never reformatted.
   for (const TextCell* c :
@@ -152,28 +164,58 @@ void DrawCopyOverlay(HPDF_Doc document, HPDF_Page page, const W2Record& record, 
         &cell::Box11Amount1, &cell::Box11Amount2, &cell::Box12aCode, &cell::Box12aAmount,
         &cell::Box12bCode, &cell::Box12bAmount, &cell::Box12cCode, &cell::Box12cAmount,
         &cell::Box12dCode, &cell::Box12dAmount}) {
-    copy.Draw(*c);
+    own(*c);
   }
 
-  // Box 13: the marks stand at fixed page x positions, where the artwork places the check
-  // boxes on every copy, whatever the copy origin's x.
-  for (const layout::MarkCell* mark : layout::MarkCells) {
-    if (IsFieldChecked(record, mark->field)) DrawCheckMark(page, mark->pageX, y0 + mark->y);
-  }
-
-  // Box 14: 14a's lines in their order, the codes of the 14b lines in 14b.
+  // Box 14: 14a's lines in their order, the codes of the 14b lines in 14b; each with the
+  // record field it comes from.
   const Box14Parts box14 = SplitBox14(record);
   const TextCell* const lines[] = {&cell::Box14Line1, &cell::Box14Line2, &cell::Box14Line3,
                                    &cell::Box14Line4};
-  for (size_t i = 0; i < box14.other.size(); ++i) copy.Draw(*lines[i], box14.other[i]);
-  if (!box14.tippedOccupationCodes.empty()) copy.Draw(cell::Box14b, box14.tippedOccupationCodes);
+  auto fieldOf = [&](std::u16string_view part) {
+    for (int f : Box14LineFields) {
+      const std::u16string& line = record[f];
+      if (part.data() >= line.data() && part.data() <= line.data() + line.size()) return f;
+    }
+    return static_cast<int>(field::box14Line1);
+  };
+  for (size_t i = 0; i < box14.other.size(); ++i) {
+    add(*lines[i], box14.other[i], 0, fieldOf(box14.other[i]));
+  }
+  if (!box14.tippedOccupationCodes.empty()) {
+    int first = field::box14Line1;
+    for (int f : Box14LineFields) {
+      if (Box14bText(record[f])) {
+        first = f;
+        break;
+      }
+    }
+    add(cell::Box14b, box14.tippedOccupationCodes, 0, first);
+  }
 
   // Boxes 15 to 20.
   for (const StateRow& row : StateRows) {
-    copy.Draw(row.code, NormalizeStateCode(record[row.code.field]));
+    add(row.code, NormalizeStateCode(record[row.code.field]));
     for (const TextCell* c : {&row.employerId, &row.stateWages, &row.stateTax, &row.localWages,
                               &row.localTax, &row.locality}) {
-      copy.Draw(*c);
+      own(*c);
+    }
+  }
+  texts.resize(used);
+}
+
+void DrawCopyOverlay(HPDF_Doc document, HPDF_Page page, const W2Record& record, double x0,
+                     double y0, bool maskSsn) {
+  const Copy copy{page, HPDF_GetFont(document, "Times-Bold", "WinAnsiEncoding"), x0, y0, record};
+  for (const CopyText& t : CopyTexts(record, maskSsn)) {
+    copy.Draw(*t.cell, t.text, t.line);
+    // Box 13's marks come after box 12, as the copy has always drawn them. They stand at
+    // fixed page x positions, where the artwork places the check boxes on every copy,
+    // whatever the copy origin's x.
+    if (t.cell == &cell::Box12dAmount) {
+      for (const layout::MarkCell* mark : layout::MarkCells) {
+        if (IsFieldChecked(record, mark->field)) DrawCheckMark(page, mark->pageX, y0 + mark->y);
+      }
     }
   }
 }

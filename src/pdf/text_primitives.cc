@@ -196,35 +196,62 @@ double ShrinkToFit(HPDF_Page page, HPDF_Font font, double size, const MeasuredTe
   return size;
 }
 
-// Shrinks the bytes as DrawTextRightFit does, then cuts bytes off their end until they fit in
-// width, and draws what is left left-aligned at (x, y). Empty bytes draw nothing.
+// Draws the fitted part of the bytes left-aligned at (x, y). Empty bytes draw nothing.
 void FitAndDraw(HPDF_Page page, HPDF_Font font, double size, double x, double y, double width,
                 std::string bytes) {
   if (bytes.empty()) return;
-  const double limit = (width - LeftFitAllowance) * PointsPerInch;
+  const Fitting fitting = FitLeft(page, font, size, width, bytes);
+  if (fitting.shownBytes == 0) return;
+  bytes.resize(fitting.shownBytes);
+  DrawLines(page, font, fitting.size, x, y, bytes);
+}
+
+}  // namespace
+
+double LeftFitLimit(double width) { return (width - LeftFitAllowance) * PointsPerInch; }
+double RightFitLimit(double width) { return (width - RightFitAllowance) * PointsPerInch; }
+
+Fitting FitLeft(HPDF_Page page, HPDF_Font font, double size, double width, std::string_view bytes) {
+  if (bytes.empty()) return {size, 0, false};
+  const double limit = LeftFitLimit(width);
   const MeasuredText measured(font, bytes);
   size = ShrinkToFit(page, font, size, measured, limit);
   // One byte is one character in the single-byte code page, so cutting bytes cuts characters.
   // A prefix is never wider than the text it starts, so the longest prefix that fits is found
   // by bisection rather than by measuring after every byte removed (a 100,000-character name
   // would otherwise take minutes).
-  if (measured.WiderThan(page, size, limit)) {
-    size_t fits = 0, tooWide = bytes.size();  // the prefix of length tooWide does not fit
-    while (tooWide - fits > 1) {
-      const size_t mid = fits + (tooWide - fits) / 2;
-      if (PageTextWidth(page, std::string_view(bytes).substr(0, mid)) > limit) {
-        tooWide = mid;
-      } else {
-        fits = mid;
-      }
+  if (!measured.WiderThan(page, size, limit)) return {size, bytes.size(), false};
+  size_t fits = 0, tooWide = bytes.size();  // the prefix of length tooWide does not fit
+  while (tooWide - fits > 1) {
+    const size_t mid = fits + (tooWide - fits) / 2;
+    if (PageTextWidth(page, bytes.substr(0, mid)) > limit) {
+      tooWide = mid;
+    } else {
+      fits = mid;
     }
-    if (fits == 0) return;
-    bytes.resize(fits);
   }
-  DrawLines(page, font, size, x, y, bytes);
+  return {size, fits, false};
 }
 
-}  // namespace
+Fitting FitRight(HPDF_Page page, HPDF_Font font, double size, double width, std::string_view bytes) {
+  if (bytes.empty()) return {size, 0, false};
+  const double limit = RightFitLimit(width);
+  const MeasuredText measured(font, bytes);
+  size = ShrinkToFit(page, font, size, measured, limit);
+  return {size, bytes.size(), measured.WiderThan(page, size, limit)};
+}
+
+std::string FitTextBytes(std::u16string_view text) {
+  return platform::WideToAnsi(formats::text::WithoutEndWhiteSpace(text));
+}
+
+std::string LineFitBytes(std::u16string_view text) {
+  std::string bytes = platform::WideToAnsi(text);
+  std::replace(bytes.begin(), bytes.end(), '\n', ' ');
+  return bytes;
+}
+
+std::string RightFitBytes(std::u16string_view text) { return platform::WideToAnsi(text); }
 
 void CloseText(HPDF_Page page) {
   if (HPDF_Page_GetGMode(page) == HPDF_GMODE_TEXT_OBJECT) HPDF_Page_EndText(page);
@@ -244,26 +271,21 @@ void DrawBytesAt(HPDF_Page page, HPDF_Font font, double size, double x, double y
 
 void DrawTextRightFit(HPDF_Page page, HPDF_Font font, double size, double x, double y,
                       double width, std::u16string_view text) {
-  const std::string bytes = platform::WideToAnsi(text);
+  const std::string bytes = RightFitBytes(text);
   if (bytes.empty()) return;
-  const double limit = (width - RightFitAllowance) * PointsPerInch;
-  size = ShrinkToFit(page, font, size, MeasuredText(font, bytes), limit);
+  size = FitRight(page, font, size, width, bytes).size;
   const double textWidth = PageTextWidth(page, bytes) / PointsPerInch;
   DrawLines(page, font, size, x + width - RightInset - textWidth, y, bytes);
 }
 
 void DrawTextFit(HPDF_Page page, HPDF_Font font, double size, double x, double y,
                  double width, std::u16string_view text) {
-  const std::u16string trimmed = formats::text::TrimWhiteSpace(text);
-  if (trimmed.empty()) return;
-  FitAndDraw(page, font, size, x, y, width, platform::WideToAnsi(trimmed));
+  FitAndDraw(page, font, size, x, y, width, FitTextBytes(text));
 }
 
 void DrawLineFit(HPDF_Page page, HPDF_Font font, double size, double x, double y,
                  double width, std::u16string_view text) {
-  std::string bytes = platform::WideToAnsi(text);
-  std::replace(bytes.begin(), bytes.end(), '\n', ' ');
-  FitAndDraw(page, font, size, x, y, width, std::move(bytes));
+  FitAndDraw(page, font, size, x, y, width, LineFitBytes(text));
 }
 
 }  // namespace w2forms::pdf

@@ -5,6 +5,8 @@
 
 #include <hpdf.h>
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace w2forms::pdf {
@@ -39,5 +41,27 @@ void DrawTextFit(HPDF_Page page, HPDF_Font font, double size, double x, double y
 // several lines stays whole on the one line its box has room for.
 void DrawLineFit(HPDF_Page page, HPDF_Font font, double size, double x, double y,
                  double width, std::u16string_view text);
+
+// How the fitting primitives place a text, for a caller that must know it without drawing
+// (the data check's "too long for its box"): the bytes each primitive shows before fitting,
+// and the fitting itself. The drawing functions above are these steps and a draw.
+std::string FitTextBytes(std::u16string_view text);   // DrawTextFit's: trimmed, converted
+std::string LineFitBytes(std::u16string_view text);   // DrawLineFit's: line feeds as spaces
+std::string RightFitBytes(std::u16string_view text);  // DrawTextRightFit's: converted
+
+// The widths in points that the fitting primitives fit a text into, for a cell of width inches.
+double LeftFitLimit(double width);
+double RightFitLimit(double width);
+
+struct Fitting {
+  double size = 0;        // the size the text is drawn at
+  size_t shownBytes = 0;  // how many of its bytes are shown (all of them unless cut)
+  bool runsOut = false;   // a right-aligned text still too wide at the floor size
+};
+// DrawTextFit's and DrawLineFit's fitting of the bytes: shrunk, then cut. Sets the page's
+// font to every size tried.
+Fitting FitLeft(HPDF_Page page, HPDF_Font font, double size, double width, std::string_view bytes);
+// DrawTextRightFit's: shrunk, never cut.
+Fitting FitRight(HPDF_Page page, HPDF_Font font, double size, double width, std::string_view bytes);
 
 }  // namespace w2forms::pdf

@@ -42,9 +42,10 @@ std::set<std::string> MapGlobals(const std::string& mapFile) {
   return names;
 }
 
-TEST(Exports, TheLibraryExportsExactlyTheFiveFunctions) {
+TEST(Exports, TheLibraryExportsExactlyItsSevenFunctions) {
   const std::set<std::string> expected = {"W2CreatePdf", "W2HaruVersion", "W2ExcelSheetCount",
-                                          "W2ExcelSheetName", "W2ExcelImportToPackedFile"};
+                                          "W2ExcelSheetName", "W2ExcelImportToPackedFile",
+                                          "W2CheckWorksheet", "W2CheckPackedRecords"};
   EXPECT_EQ(MapGlobals(W2FORMS_EXPORTS_MAP), expected);
   EXPECT_EQ(DefinedDynamicSymbols(W2FORMS_LIBRARY_FILE), expected);
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,7 +16,7 @@
 #include <gtest/gtest.h>
 #include <unzip.h>
 
-#include "columns.h"
+#include "rules/reference_columns.h"
 #include "support/test_support.h"
 #include "tools/run_command.h"
 #include "w2forms.h"
@@ -24,8 +25,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using w2cli::Columns;
 using w2cli::XlsxCell;
+using w2forms::rules::ColumnLetters;
+constexpr int ColumnCount = 60;
+
+auto Columns() { return w2forms::rules::ReferenceColumns().first(ColumnCount); }
 using w2test::Outcome;
 using w2test::PdfFile;
 using w2test::ReadFile;
@@ -69,8 +73,8 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 int Column(const std::string& letters) {
-  for (int i = 0; i < w2cli::ColumnCount; ++i) {
-    if (w2cli::ColumnLetters(i) == letters) return i;
+  for (int i = 0; i < ColumnCount; ++i) {
+    if (ColumnLetters(i) == letters) return i;
   }
   ADD_FAILURE() << letters;
   return 0;
@@ -111,6 +115,12 @@ TEST(W2formsCheck, EachKindOfBadValueIsFoundInItsRowAndColumn) {
        "V", "error"},
       {"box 4 not 6.2 percent", {{"W", "3000.00"}}, "W", "warning"},
       {"box 6 under 1.45 percent", {{"Y", "500.00"}}, "Y", "warning"},
+      {"box 6 at twice the rate", {{"Y", "1746.10"}}, "Y", "warning"},
+      {"text ssn of eight digits", {{"B", "12345678"}}, "B", "error"},
+      {"text zip of four digits", {{"S", "2134"}}, "S", "error"},
+      {"box 14 line with a line break", {{"AQ", "SDI\n12.00"}}, "AQ", "warning"},
+      {"state after an ideographic space", {{"R", "\xE3\x80\x80IL"}}, nullptr, ""},
+      {"euro sign", {{"AR", "\xE2\x82\xAC 5"}}, nullptr, ""},
       {"state name", {{"R", "Illinois"}}, "R", "error"},
       {"box 15 state not a state", {{"AU", "ZZ"}}, "AU", "error"},
       {"state wages without state id", {{"AV", ""}}, "AV", "error"},
@@ -136,19 +146,18 @@ TEST(W2formsCheck, EachKindOfBadValueIsFoundInItsRowAndColumn) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
     SCOPED_TRACE(c.name);
-    const std::string rowNumber = std::to_string(i + 2);
-    const std::string where = "\"record\": " + std::to_string(i + 1) + ", \"row\": " + rowNumber + ", ";
+    const std::string where = "\"row\": " + std::to_string(i + 2) + ", ";
     if (c.column == nullptr) {
       EXPECT_FALSE(Contains(run.out, where)) << run.out;
     } else {
-      EXPECT_TRUE(Contains(run.out, "{\"severity\": \"" + std::string(c.severity) + "\", " + where +
-                                        "\"column\": \"" + c.column + "\""))
-          << run.out;
+      // The problem's line: its severity first, then its code, its row and its column.
+      const std::regex line("\\{\"severity\": \"" + std::string(c.severity) + "\", \"code\": \"[a-z0-9.-]+\", " +
+                            where + "\"column\": \"" + c.column + "\"");
+      EXPECT_TRUE(std::regex_search(run.out, line)) << run.out;
     }
   }
   EXPECT_EQ(run.out.substr(0, 2), "{\"");
-  EXPECT_TRUE(Contains(run.out, "\"kind\": \"workbook\", \"records\": 26, \"blankRows\": 0, "))
-      << run.out.substr(0, 200);
+  EXPECT_TRUE(Contains(run.out, "\"records\": 32, \"blankRows\": 0, ")) << run.out.substr(run.out.size() - 200);
 }
 
 TEST(W2formsCheck, TextLinesNameRowColumnHeadingBoxAndWhatTheFormExpects) {
@@ -167,8 +176,9 @@ TEST(W2formsCheck, TextLinesNameRowColumnHeadingBoxAndWhatTheFormExpects) {
 
   // A packed file has records, not rows; "-" reads it from standard input.
   const fs::path packed = dir / "one.w2p";
-  ASSERT_EQ(RunCommand({"import", book.string(), "--out", packed.string()}).status, 0);
+  ASSERT_EQ(RunCommand({"import", book.string(), "--out", packed.string(), "--allow-errors"}).status, 0);
   const Outcome fromStdin = RunCommand({"check", "-"}, {}, -1, packed);
+  ASSERT_EQ(fromStdin.err, "");
   EXPECT_EQ(fromStdin.status, 1);
   EXPECT_EQ(fromStdin.out.substr(0, 55), "standard input: record 2, column B \"Employee SSN (a)\", ");
 }
@@ -198,7 +208,7 @@ TEST(W2formsCheck, ACsvIsAWorksheetAndAPackedFileUnderATextNameIsAPackedFile) {
 
   // A packed record file named .txt is still read as one: records, not rows.
   const fs::path packed = dir / "records.txt";
-  ASSERT_EQ(RunCommand({"import", book.string(), "--out", packed.string()}).status, 0);
+  ASSERT_EQ(RunCommand({"import", book.string(), "--out", packed.string(), "--allow-errors"}).status, 0);
   const Outcome asPacked = RunCommand({"check", packed.string()});
   EXPECT_EQ(asPacked.status, 1);
   EXPECT_TRUE(Contains(asPacked.out, packed.string() + ": record 2, column B")) << asPacked.out;
@@ -254,12 +264,15 @@ TEST(W2formsCheck, ProblemLinesShowOnlyTheLastFourDigitsOfAnSsn) {
   }
 }
 
-TEST(W2formsCheck, TheHeadingRowIsComparedWithTheColumnReference) {
-  Row worded = Headings(), respelled = Headings();
+TEST(W2formsCheck, TheHeadingRowIsAlignedWithTheColumnReference) {
+  Row worded = Headings(), respelled = Headings(), bonus = Headings();
   worded[3] = "Company";
   worded[12] = "Surname";
   respelled[1] = "EMPLOYEE-SSN  a";  // case, spacing and punctuation do not count
   respelled[19] = "1  wages.";
+  bonus.insert(bonus.begin() + 20, "Bonus");
+  Row bonusRow = CleanRow();
+  bonusRow.insert(bonusRow.begin() + 20, "500.00");
   const std::string expected = "expected: column A 'Void', column B 'Employee SSN (a)', column C "
                                "'Employer EIN (b)' and so on, as in the column reference";
   const struct {
@@ -275,29 +288,36 @@ TEST(W2formsCheck, TheHeadingRowIsComparedWithTheColumnReference) {
        "row 1, column D \"Employer name (c)\", box c: warning: 2 of the 60 headings are worded "
        "otherwise than the column reference (the first: column D holds 'Company'); the columns are "
        "read by their places, so make sure each holds what the reference says; ",
-       "{\"severity\": \"warning\", \"row\": 1, \"column\": \"D\", "},
-      {"shifted right by one", Moved({Headings(), CleanRow()}, 1), 1,
-       "row 1, column A \"Void\", the Void mark: error: the headings are shifted one column right: "
-       "column A holds 'Emp #', and 'Void' heads column B; ",
-       "{\"severity\": \"error\", \"row\": 1, \"column\": \"A\", \"heading\": \"Void\", \"box\": \"Void\", "
-       "\"field\": \"voidFlag\", \"value\": \"Emp #\", \"problem\": \"the headings are shifted one column right"},
-      {"shifted right by two", Moved({Headings(), CleanRow()}, 2), 1,
-       "row 1, column A \"Void\", the Void mark: error: the headings are shifted two columns right: "
-       "column A holds 'Emp #', and 'Void' heads column C; ",
-       "{\"severity\": \"error\", \"row\": 1, \"column\": \"A\", "},
-      {"shifted left", Moved({Headings(), CleanRow()}, -1), 1,
-       "row 1, column A \"Void\", the Void mark: error: the headings are shifted one column left: "
-       "column A holds 'Employee SSN (a)', the heading of column B; ",
-       "{\"severity\": \"error\", \"row\": 1, \"column\": \"A\", "},
+       "{\"severity\": \"warning\", \"code\": \"heading.worded-otherwise\", \"row\": 1, \"column\": \"D\", "},
+      {"a column inserted before A", Moved({Headings(), CleanRow()}, 1), 1,
+       "row 1, column A \"Void\", the Void mark: error: column A, 'Emp #', is not a W-2 column: "
+       "columns B to BI hold what the reference puts in A to BH; ",
+       "{\"severity\": \"error\", \"code\": \"heading.column-inserted\", \"row\": 1, \"column\": \"A\", "
+       "\"heading\": \"Void\", \"box\": \"Void\", \"field\": \"voidFlag\", \"value\": \"Emp #\", "
+       "\"problem\": \"column A, 'Emp #', is not a W-2 column"},
+      {"two columns inserted before A", Moved({Headings(), CleanRow()}, 2), 1,
+       "row 1, column A \"Void\", the Void mark: error: columns A and B, 'Emp #', 'Dept 1', are not "
+       "W-2 columns: columns C to BJ hold what the reference puts in A to BH; ",
+       "{\"severity\": \"error\", \"code\": \"heading.column-inserted\", \"row\": 1, \"column\": \"A\", "},
+      {"a column inserted at U", {bonus, bonusRow}, 1,
+       "row 1, column U \"2 Federal tax\", box 2: error: column U, 'Bonus', is not a W-2 column: "
+       "columns V to BI hold what the reference puts in U to BH; ",
+       "{\"severity\": \"error\", \"code\": \"heading.column-inserted\", \"row\": 1, \"column\": \"U\", "},
+      {"column A left out", Moved({Headings(), CleanRow()}, -1), 1,
+       "row 1, column A \"Void\", the Void mark: error: the reference's column A, 'Void', is "
+       "missing: columns A to BG hold what the reference puts in B to BH; ",
+       "{\"severity\": \"error\", \"code\": \"heading.column-missing\", \"row\": 1, \"column\": \"A\", "},
       {"first row holds data", {CleanRow(), CleanRow()}, 1,
        "row 1: error: row 1 holds an employee's values (an SSN, an EIN, states, ZIP codes) instead "
-       "of the column headings; ",
-       "{\"severity\": \"error\", \"row\": 1, \"value\": \"\", \"problem\": \"row 1 holds an employee's values"},
+       "of the column headings, and the import never reads row 1, so that employee would get no W-2; ",
+       "{\"severity\": \"error\", \"code\": \"heading.data-in-row-1\", \"row\": 1, \"value\": \"\", "},
   };
   TempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path book = dir / (std::string(c.name) + ".xlsx"), pdf = dir / (std::string(c.name) + ".pdf");
+    std::string file = c.name;
+    std::replace(file.begin(), file.end(), ' ', '-');
+    const fs::path book = dir / (file + ".xlsx"), pdf = dir / (file + ".pdf");
     WriteBook(book, c.rows);
     const Outcome text = RunCommand({"check", book.string()});
     const Outcome json = RunCommand({"check", book.string(), "--format", "json"});
@@ -312,59 +332,154 @@ TEST(W2formsCheck, TheHeadingRowIsComparedWithTheColumnReference) {
           << text.out;
       EXPECT_TRUE(Contains(json.out, "\"problems\": [\n  " + c.json)) << json.out;
     }
-    // A shift found in the headings is the one problem: the rows are not checked one by one.
-    if (c.status == 1 && c.name != std::string("first row holds data")) {
+    // A misplaced layout is the one problem: the rows are not checked one by one.
+    if (c.status == 1) {
       EXPECT_TRUE(Contains(text.out, ": 1 record, 1 error.\n")) << text.out;
     }
     const Outcome print = RunCommand({"print", book.string(), "--out", pdf.string()});
     EXPECT_EQ(print.status, c.status) << print.err;
     EXPECT_EQ(fs::exists(pdf), c.status == 0);
     if (c.name == std::string("worded otherwise")) {
-      EXPECT_EQ(print.err.substr(0, print.err.find('\n')),
-                "w2forms: warning: '" + book.string() + "': 2 of the 60 headings are worded otherwise "
-                "than the column reference (the first: column D holds 'Company'); the columns are "
-                "read by their places, so make sure each holds what the reference says.");
+      EXPECT_EQ(print.err, "w2forms: warning: '" + book.string() + "' has 1 warning; run 'w2forms check " +
+                               book.string() + "' to see them.\n");
     }
   }
 }
 
-TEST(W2formsCheck, PrintAndImportRefuseShiftedHeadingsOrDataInRowOne) {
+// print and import refuse a sheet with errors, list them as check does, and leave a file
+// already at the output as it was; --allow-errors (or its old name) goes on anyway.
+TEST(W2formsCheck, PrintAndImportRefuseASheetWithErrors) {
   TempDir dir;
-  const fs::path shifted = dir / "shifted.xlsx", headless = dir / "headless.xlsx";
+  const fs::path shifted = dir / "shifted.xlsx", headless = dir / "headless.xlsx", dollars = dir / "dollars.xlsx";
   WriteBook(shifted, Moved({Headings(), CleanRow(), CleanRow()}, 1));
   WriteBook(headless, {CleanRow(), CleanRow()});
+  Row bad = CleanRow();
+  bad[19] = "$52,340.00";
+  bad[17] = "Texas";
+  WriteBook(dollars, {Headings(), CleanRow(), bad});
   const struct {
     fs::path book;
-    std::string problem, consequence;
+    std::vector<std::string> lines;  // the problems listed, after the book's name
+    std::string tally;
   } cases[] = {
-      {shifted, "the headings are shifted one column right: column A holds 'Emp #', and 'Void' heads column B",
-       "so every W-2 would show values in the wrong boxes"},
-      {headless, "row 1 holds an employee's values (an SSN, an EIN, states, ZIP codes) instead of the "
-                 "column headings",
-       "and the import takes row 1 for the headings and never reads it, so that employee would get no W-2"},
+      {shifted, {"row 1, column A \"Void\", the Void mark: error: column A, 'Emp #', is not a W-2 column: "}, "1 error"},
+      {headless, {"row 1: error: row 1 holds an employee's values "}, "1 error"},
+      {dollars,
+       {"row 3, column R \"Employee state\", box f: error: 'TEXAS' is not a USPS code; the copy prints its "
+        "first two letters, 'TE'; ",
+        "row 3, column T \"1 Wages\", box 1: error: '$52,340.00' holds a dollar sign; "},
+       "2 errors"},
   };
   for (const auto& c : cases) {
     for (const std::string command : {"print", "import"}) {
       SCOPED_TRACE(command + " " + c.book.string());
       const fs::path out = dir / (command == "print" ? "out.pdf" : "out.w2p");
-      fs::remove(out);
+      WriteFile(out, "the last good copy");
       const Outcome refused = RunCommand({command, c.book.string(), "--out", out.string(), "--sheet", "Employees"});
       EXPECT_EQ(refused.status, 1);
-      EXPECT_EQ(refused.err, "w2forms: '" + c.book.string() + "': " + c.problem + ", " + c.consequence +
-                                 ". Run 'w2forms check " +
-                                 c.book.string() + " --sheet Employees' for the details, or add "
-                                 "--no-heading-check to print it anyway.\n");
+      std::vector<std::string> lines;
+      for (size_t at = 0; at < refused.err.size();) {
+        const size_t end = refused.err.find('\n', at);
+        lines.push_back(refused.err.substr(at, end - at));
+        at = end + 1;
+      }
+      ASSERT_EQ(lines.size(), c.lines.size() + 1) << refused.err;
+      for (size_t i = 0; i < c.lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind(c.book.string() + ": " + c.lines[i], 0), 0u) << lines[i];
+      }
+      EXPECT_EQ(lines.back(), "w2forms: '" + c.book.string() + "' has " + c.tally + "; nothing was " +
+                                  (command == "print" ? "printed" : "imported") +
+                                  ". Mend the worksheet, or add --allow-errors to " + command + " it anyway.");
       EXPECT_EQ(refused.out, "");
-      EXPECT_FALSE(fs::exists(out));
+      EXPECT_EQ(ReadFile(out), "the last good copy");
 
-      const Outcome forced = RunCommand({command, c.book.string(), "--out", out.string(), "--no-heading-check"});
-      EXPECT_EQ(forced.status, 0) << forced.err;
-      EXPECT_EQ(forced.err.substr(0, forced.err.find('\n') + 1),
-                "w2forms: warning: '" + c.book.string() + "': " + c.problem +
-                    "; printed anyway (--no-heading-check).\n");
-      EXPECT_TRUE(fs::exists(out));
+      for (const std::string option : {"--allow-errors", "--no-heading-check"}) {
+        const Outcome forced = RunCommand({command, c.book.string(), "--out", out.string(), option});
+        EXPECT_EQ(forced.status, 0) << forced.err;
+        EXPECT_EQ(forced.err, "w2forms: warning: '" + c.book.string() + "' has " + c.tally + "; " +
+                                  (command == "print" ? "printed" : "imported") +
+                                  " anyway (--allow-errors). Run 'w2forms check " + c.book.string() +
+                                  "' to see them.\n");
+        EXPECT_NE(ReadFile(out), "the last good copy");
+      }
     }
   }
+}
+
+// A file that is neither a workbook nor packed records is refused by what it is not, and
+// never read as packed records; a workbook given to pdf is sent to print.
+TEST(W2formsCheck, FilesOfOtherKindsAreNeverReadAsPackedRecords) {
+  TempDir dir;
+  const fs::path prose = dir / "staff.dat", book = dir / "staff.xlsx", pdf = dir / "out.pdf";
+  WriteFile(prose, "Jose Nunez 123456789 earned a lot this year\n");
+  WriteBook(book, {Headings(), CleanRow()});
+  for (const std::string command : {"check", "pdf"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> args = {command, prose.string()};
+    if (command != "check") args.insert(args.end(), {"--out", pdf.string()});
+    const Outcome run = RunCommand(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "w2forms: '" + prose.string() + "' is neither a packed record file nor a "
+                       "workbook (.xls, .xlsx, .ods or .csv).\n");
+    EXPECT_EQ(run.out, "");
+  }
+  const Outcome workbook = RunCommand({"pdf", book.string(), "--out", pdf.string()});
+  EXPECT_EQ(workbook.status, 1);
+  EXPECT_EQ(workbook.err, "w2forms: '" + book.string() + "' is a workbook, not a packed record "
+                          "file; print it with 'w2forms print " + book.string() + " --out PDF'.\n");
+  EXPECT_FALSE(fs::exists(pdf));
+}
+
+// The library's check exports and the command give the same problems for the same sheet and
+// the same packed records: the command's tsv format is the export's problems file.
+TEST(W2formsCheck, TheCheckExportsAndTheCommandGiveTheSameProblems) {
+  TempDir dir;
+  Row bad = CleanRow(), worse = CleanRow();
+  bad[1] = "666-12-3456";
+  bad[19] = "$52,340.00";
+  worse[17] = "Texas";
+  worse[12] = "Featherstonehaugh-Cholmondeley-Montmorency-Smythe";
+  Row headings = Headings();
+  headings[3] = "Company";
+  const fs::path book = dir / "book.xlsx", problems = dir / "problems.tsv", packed = dir / "book.w2p";
+  WriteBook(book, {headings, CleanRow(), bad, Row(60, ""), worse});
+  const Outcome command = RunCommand({"check", book.string(), "--format", "tsv"});
+  EXPECT_EQ(command.status, 1);
+  int32_t errors = -1, warnings = -1;
+  w2_char16 message[256] = {};
+  const std::u16string bookPath = w2test::U16(book.string()), problemsPath = w2test::U16(problems.string());
+  ASSERT_EQ(W2CheckWorksheet(bookPath.c_str(), 0, problemsPath.c_str(), &errors, &warnings, message, 256), 1);
+  EXPECT_EQ(ReadFile(problems), command.out);
+  EXPECT_EQ(errors, 3);
+  EXPECT_EQ(warnings, 2);
+  EXPECT_EQ(command.out.substr(0, command.out.find('\n')),
+            "warning\theading.worded-otherwise\t1\tD\tc\tCompany\t1 of the 60 headings are worded "
+            "otherwise than the column reference (the first: column D holds 'Company'); the columns are "
+            "read by their places, so make sure each holds what the reference says; expected: column A "
+            "'Void', column B 'Employee SSN (a)', column C 'Employer EIN (b)' and so on, as in the column "
+            "reference (docs/columns.md; w2forms template writes a workbook laid out so).");
+  EXPECT_TRUE(Contains(command.out, "error\tssn.never-issued\t3\tB\ta\tXXX-XX-3456\t")) << command.out;
+  EXPECT_FALSE(Contains(command.out, "666-12-3456"));
+
+  ASSERT_EQ(RunCommand({"import", book.string(), "--out", packed.string(), "--allow-errors"}).status, 0);
+  const Outcome packedCommand = RunCommand({"check", packed.string(), "--format", "tsv"});
+  const std::u16string text = w2test::U16(ReadFile(packed));
+  ASSERT_EQ(W2CheckPackedRecords(text.c_str(), problemsPath.c_str(), &errors, &warnings, message, 256), 1);
+  EXPECT_EQ(ReadFile(problems), packedCommand.out);
+  EXPECT_EQ(errors, 3);
+  EXPECT_TRUE(Contains(packedCommand.out, "error\tssn.never-issued\t2\tB\t")) << packedCommand.out;
+
+  // Failures write the message buffer, as the other exports do, and leave the counts 0.
+  const std::u16string missing = w2test::U16((dir / "none.xlsx").string());
+  EXPECT_EQ(W2CheckWorksheet(missing.c_str(), 0, problemsPath.c_str(), &errors, &warnings, message, 256), 0);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(w2test::Utf8(reinterpret_cast<const char16_t*>(message)).rfind("Excel could not open the workbook. ", 0), 0u);
+  EXPECT_EQ(W2CheckWorksheet(bookPath.c_str(), 0, nullptr, &errors, &warnings, message, 256), 0);
+  EXPECT_EQ(w2test::Utf8(reinterpret_cast<const char16_t*>(message)), "No problems file path was provided.");
+  EXPECT_EQ(W2CheckWorksheet(bookPath.c_str(), 3, problemsPath.c_str(), &errors, &warnings, message, 256), 0);
+  EXPECT_EQ(w2test::Utf8(reinterpret_cast<const char16_t*>(message)), "The selected worksheet does not exist.");
+  EXPECT_EQ(W2CheckPackedRecords(u"", problemsPath.c_str(), &errors, &warnings, message, 256), 0);
+  EXPECT_EQ(w2test::Utf8(reinterpret_cast<const char16_t*>(message)), "There are no W-2 records to check.");
 }
 
 // The headings in their places but the rows shifted (one extra column in the data alone), and
@@ -385,15 +500,14 @@ TEST(W2formsCheck, ShiftedRowsUnderRightHeadingsAreFoundFromTheirValues) {
       << check.out;
   const Outcome refused = RunCommand({"print", book.string(), "--out", pdf.string()});
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err, "w2forms: '" + book.string() + "': " + said + ", so every W-2 would "
-            "show values in the wrong boxes. Run 'w2forms check " + book.string() + "' for the "
-            "details, or add --no-heading-check to print it anyway.\n");
+  EXPECT_TRUE(Contains(refused.err, book.string() + ": row 2, column A \"Void\", the Void mark: error: " + said))
+      << refused.err;
   EXPECT_FALSE(fs::exists(pdf));
 
-  const Outcome forced = RunCommand({"import", book.string(), "--out", packed.string(), "--no-heading-check"});
+  const Outcome forced = RunCommand({"import", book.string(), "--out", packed.string(), "--allow-errors"});
   EXPECT_EQ(forced.status, 0) << forced.err;
-  EXPECT_EQ(forced.err, "w2forms: warning: '" + book.string() + "': " + said +
-                            "; printed anyway (--no-heading-check).\n");
+  EXPECT_EQ(forced.err, "w2forms: warning: '" + book.string() + "' has 1 error; imported anyway "
+                        "(--allow-errors). Run 'w2forms check " + book.string() + "' to see them.\n");
   const Outcome packedCheck = RunCommand({"check", packed.string()});
   EXPECT_EQ(packedCheck.status, 1);
   EXPECT_TRUE(Contains(packedCheck.out, packed.string() + ": record 1, column A \"Void\", the Void "
@@ -421,18 +535,21 @@ TEST(W2formsCheck, ProblemsNameTheWorksheetRowAcrossBlankRows) {
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "w2forms: No W-2 data rows were found. The first row should contain column "
                       "headings and W-2 data should begin on the second row.\n");
-  EXPECT_TRUE(Contains(json.out, "{\"severity\": \"error\", \"record\": 2, \"row\": 5, \"column\": \"B\"")) << json.out;
-  EXPECT_TRUE(Contains(json.out, "{\"severity\": \"error\", \"record\": 4, \"row\": 8, \"column\": \"B\"")) << json.out;
+  EXPECT_TRUE(Contains(json.out, "{\"severity\": \"error\", \"code\": \"ssn.never-issued\", \"row\": 5, \"column\": \"B\"")) << json.out;
+  EXPECT_TRUE(Contains(json.out, "{\"severity\": \"error\", \"code\": \"ssn.never-issued\", \"row\": 8, \"column\": \"B\"")) << json.out;
 }
 
-TEST(W2formsCheck, TheTemplatePassesCheckAndTheSampleHasWarningsOnly) {
+// The template's example employee left in place would print as a W-2 of its own.
+TEST(W2formsCheck, TheTemplatesExampleRowIsAnErrorAndTheSampleHasWarningsOnly) {
   TempDir dir;
   const fs::path book = dir / "template.xlsx";
   const Outcome made = RunCommand({"template", "--out", book.string()});
   ASSERT_EQ(made.status, 0) << made.err;
   const Outcome check = RunCommand({"check", book.string()});
-  EXPECT_EQ(check.status, 0);
-  EXPECT_TRUE(Contains(check.out, ": 1 record, 2 warnings.\n")) << check.out;  // 9xx SSN, 00 EIN
+  EXPECT_EQ(check.status, 1);
+  EXPECT_TRUE(Contains(check.out, book.string() + ": row 2, column B \"Employee SSN (a)\", box a: error: "
+                                  "this is the template's example employee")) << check.out;
+  EXPECT_TRUE(Contains(check.out, ": 1 record, 1 error and 2 warnings.\n")) << check.out;  // 9xx SSN, 00 EIN
   for (const std::string sample : {"examples/employees.xlsx", "examples/employees.xls"}) {
     SCOPED_TRACE(sample);
     const Outcome run = RunCommand({"check", sample});
@@ -464,11 +581,11 @@ TEST(W2formsCheck, TheTemplateInEveryFormatItsNameAsksFor) {
     ASSERT_EQ(RunCommand({"template", "--out", book.string()}).status, 0);
     EXPECT_EQ(ReadFile(book).substr(c.at, c.bytes.size()), c.bytes);
     // Its headings are the reference's in every format, box 9's "9" too, which a CSV holds
-    // as a number.
+    // as a number; its example row is the one error.
     const Outcome check = RunCommand({"check", book.string()});
-    EXPECT_TRUE(Contains(check.out, ": 1 record, 2 warnings.\n")) << check.out;
+    EXPECT_TRUE(Contains(check.out, ": 1 record, 1 error and 2 warnings.\n")) << check.out;
     const fs::path packed = dir / (name + ".w2p");
-    const Outcome run = RunCommand({"import", book.string(), "--out", packed.string()});
+    const Outcome run = RunCommand({"import", book.string(), "--out", packed.string(), "--allow-errors"});
     ASSERT_EQ(run.status, 0) << run.err;
     if (packedXlsx.empty()) packedXlsx = ReadFile(packed);
     EXPECT_EQ(ReadFile(packed), packedXlsx);
@@ -513,12 +630,12 @@ TEST(W2formsColumns, TheReferenceTheTemplateAndTheSamplesAgree) {
     if (std::regex_search(l, m, line)) documented[m[1]] = {m[2], m[3]};
   }
   ASSERT_EQ(documented.size(), 60u);
-  for (int i = 0; i < w2cli::ColumnCount; ++i) {
+  for (int i = 0; i < ColumnCount; ++i) {
     const auto& c = Columns()[static_cast<size_t>(i)];
-    SCOPED_TRACE(w2cli::ColumnLetters(i));
-    ASSERT_EQ(documented.count(w2cli::ColumnLetters(i)), 1u);
-    EXPECT_EQ(documented[w2cli::ColumnLetters(i)].first, std::string(c.heading));
-    EXPECT_EQ(documented[w2cli::ColumnLetters(i)].second, std::string(c.box));
+    SCOPED_TRACE(ColumnLetters(i));
+    ASSERT_EQ(documented.count(ColumnLetters(i)), 1u);
+    EXPECT_EQ(documented[ColumnLetters(i)].first, std::string(c.heading));
+    EXPECT_EQ(documented[ColumnLetters(i)].second, std::string(c.box));
   }
 
   TempDir dir;
@@ -530,7 +647,7 @@ TEST(W2formsColumns, TheReferenceTheTemplateAndTheSamplesAgree) {
   const std::string xls = ReadFile("examples/employees.xls");
   ASSERT_GE(templateStrings.size(), 60u);
   ASSERT_GE(sampleStrings.size(), 60u);
-  for (int i = 0; i < w2cli::ColumnCount; ++i) {
+  for (int i = 0; i < ColumnCount; ++i) {
     const std::string heading(Columns()[static_cast<size_t>(i)].heading);
     SCOPED_TRACE(heading);
     EXPECT_EQ(templateStrings[static_cast<size_t>(i)], heading);
@@ -797,8 +914,8 @@ TEST(W2formsCheck, TooLongMeansTheCopyCutsIt) {
   const Outcome check = RunCommand({"check", book.string(), "--format", "json"});
   EXPECT_EQ(check.status, 0);
   for (const std::string column : {"M", "AQ"}) {
-    EXPECT_TRUE(Contains(check.out, "\"record\": 1, \"row\": 2, \"column\": \"" + column + "\""));
-    EXPECT_FALSE(Contains(check.out, "\"record\": 2, \"row\": 3, \"column\": \"" + column + "\""));
+    EXPECT_TRUE(Contains(check.out, "\"code\": \"text.too-long\", \"row\": 2, \"column\": \"" + column + "\""));
+    EXPECT_FALSE(Contains(check.out, "\"row\": 3, \"column\": \"" + column + "\""));
   }
   ASSERT_EQ(RunCommand({"print", book.string(), "--out", pdf.string()}).status, 0);
   const PdfFile file(pdf);

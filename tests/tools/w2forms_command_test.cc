@@ -57,7 +57,7 @@ bool IsEmptyDir(const fs::path& dir) { return fs::is_empty(dir); }
 // What print and import say of the sample's rows: its SSNs and EINs are example numbers, and
 // one row's box 4 leaves out the tax on its tips.
 std::string SampleWarnings(const std::string& book) {
-  return "w2forms: '" + book + "' has 10 warnings in its rows; run 'w2forms check " + book +
+  return "w2forms: warning: '" + book + "' has 10 warnings; run 'w2forms check " + book +
          "' to see them.\n";
 }
 
@@ -70,8 +70,8 @@ TEST(W2formsCommand, HelpForTheWholeAndEachSubcommand) {
       {{"help"}, "Usage: w2forms COMMAND [ARGS...]\n"},
       {{"help", "print"}, "Usage: w2forms print BOOK --out PDF [--sheet N|NAME] [--assets DIR] [--mask-ssn]\n"},
       {{"sheets", "--help"}, "Usage: w2forms sheets BOOK\n"},
-      {{"import", "x.xlsx", "-h"}, "Usage: w2forms import BOOK --out FILE [--sheet N|NAME] [--no-heading-check]\n"},
-      {{"check", "--help"}, "Usage: w2forms check BOOK [--sheet N|NAME] [--format text|json]\n"},
+      {{"import", "x.xlsx", "-h"}, "Usage: w2forms import BOOK --out FILE [--sheet N|NAME] [--allow-errors]\n"},
+      {{"check", "--help"}, "Usage: w2forms check BOOK [--sheet N|NAME] [--format text|json|tsv]\n"},
       {{"template", "--help"}, "Usage: w2forms template --out FILE.xlsx\n"},
       {{"pdf", "--help"}, "Usage: w2forms pdf FILE --out PDF [--assets DIR] [--mask-ssn]\n"},
       {{"print", "--help"}, "Usage: w2forms print BOOK --out PDF [--sheet N|NAME] [--assets DIR] [--mask-ssn]\n"},
@@ -193,7 +193,8 @@ TEST(W2formsCommand, ImportChoosesTheSheetByNameOrIndex) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sheet);
     const fs::path out = dir / (c.sheet + ".w2p");
-    const Outcome run = RunCommand({"import", Xlsx, "--sheet", c.sheet, "--out", out.string()});
+    // The Notes sheet holds no W-2 headings, an error that --allow-errors lets pass.
+    const Outcome run = RunCommand({"import", Xlsx, "--sheet", c.sheet, "--out", out.string(), "--allow-errors"});
     EXPECT_EQ(run.status, 0);
     std::string expected = c.out;
     expected.replace(expected.find('%'), 1, out.string());
@@ -402,7 +403,12 @@ TEST(W2formsCommand, PrintConvertsAWorkbookAndRemovesItsTemporaryFile) {
   EXPECT_EQ(PdfFile(pdf).pageCount(), 8);
   EXPECT_TRUE(IsEmptyDir(tmp.path()));
 
-  const Outcome notes = RunCommand({"print", Xls, "--sheet", "Notes", "-o", pdf.string()}, tmp.path());
+  // The Notes sheet holds no W-2 headings: refused, and printed with --allow-errors.
+  const Outcome refused = RunCommand({"print", Xls, "--sheet", "Notes", "-o", pdf.string()}, tmp.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_TRUE(IsEmptyDir(tmp.path()));
+  const Outcome notes =
+      RunCommand({"print", Xls, "--sheet", "Notes", "-o", pdf.string(), "--allow-errors"}, tmp.path());
   EXPECT_EQ(notes.status, 0) << notes.err;
   EXPECT_EQ(PdfFile(pdf).pageCount(), 4);
   EXPECT_TRUE(IsEmptyDir(tmp.path()));

@@ -22,7 +22,9 @@ const std::vector<std::pair<const char*, const char*>> ExportPairs = {
     {"W2HaruVersion", "_W2HaruVersion@0"},
     {"W2ExcelSheetCount", "_W2ExcelSheetCount@12"},
     {"W2ExcelSheetName", "_W2ExcelSheetName@24"},
-    {"W2ExcelImportToPackedFile", "_W2ExcelImportToPackedFile@28"}};
+    {"W2ExcelImportToPackedFile", "_W2ExcelImportToPackedFile@28"},
+    {"W2CheckWorksheet", "_W2CheckWorksheet@28"},
+    {"W2CheckPackedRecords", "_W2CheckPackedRecords@24"}};
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -41,7 +43,7 @@ TEST(DllExports, EachFunctionHasItsPlainNameOnly) {
   }
 }
 
-TEST(DllFile, ExportTableHoldsExactlyTheFivePlainNames) {
+TEST(DllFile, ExportTableHoldsExactlyTheSevenPlainNames) {
   const auto tables = w2win::ReadPeTables(w2test::ReadFile(w2win::LibraryPath()));
   ASSERT_TRUE(tables);
   EXPECT_EQ(tables->machine, 0x8664);  // x86-64
@@ -49,7 +51,7 @@ TEST(DllFile, ExportTableHoldsExactlyTheFivePlainNames) {
   for (const auto& pair : ExportPairs) expected.insert(pair.first);
   const std::set<std::string> got(tables->exportNames.begin(), tables->exportNames.end());
   EXPECT_EQ(got, expected);
-  EXPECT_EQ(tables->exportNames.size(), 5u);
+  EXPECT_EQ(tables->exportNames.size(), 7u);
 }
 #else
 TEST(DllExports, BothNamesOfEachFunctionAreOneEntryPoint) {
@@ -87,7 +89,7 @@ TEST(DllExports, DecoratedNamesAnswerLikeThePlainOnes) {
   EXPECT_EQ(blanks, 0);
 }
 
-TEST(DllFile, ExportTableHoldsExactlyTheTenNames) {
+TEST(DllFile, ExportTableHoldsExactlyTheFourteenNames) {
   const auto tables = w2win::ReadPeTables(w2test::ReadFile(w2win::LibraryPath()));
   ASSERT_TRUE(tables);
   EXPECT_EQ(tables->machine, 0x14C);  // i386
@@ -95,7 +97,7 @@ TEST(DllFile, ExportTableHoldsExactlyTheTenNames) {
   for (const auto& [plain, decorated] : ExportPairs) expected.insert({plain, decorated});
   const std::set<std::string> got(tables->exportNames.begin(), tables->exportNames.end());
   EXPECT_EQ(got, expected);
-  EXPECT_EQ(tables->exportNames.size(), 10u);
+  EXPECT_EQ(tables->exportNames.size(), 14u);
 }
 #endif
 

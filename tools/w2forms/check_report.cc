@@ -1,7 +1,5 @@
-// Formatting the check's problems.
+// Formatting the check's findings.
 #include "check_report.h"
-
-#include "columns.h"
 
 namespace w2cli {
 namespace {
@@ -31,74 +29,111 @@ std::string Json(const std::string& text) {
   return out + "\"";
 }
 
-// The worksheet row of a record; -1 stands for the heading row.
-int RowOf(const CheckedSource& source, int record) {
-  if (record < 0) return 1;
-  const auto i = static_cast<size_t>(record);
-  return i < source.rows.size() ? source.rows[i] : record + 2;
-}
+// The report is held back up to this size, so that a worksheet read a second time (its rows
+// stored out of order) starts its report afresh; a longer report is written as it grows.
+constexpr size_t HeldBytes = 256 * 1024;
 
 }  // namespace
 
-Tally Count(const std::vector<Problem>& problems) {
-  Tally t;
-  for (const Problem& p : problems) (p.severity == Severity::Error ? t.errors : t.warnings)++;
-  return t;
+void ReportWriter::Put(const std::string& text) {
+  held_ += text;
+  if (held_.size() > HeldBytes) Flush();
 }
 
-std::string TallyWords(const Tally& t) {
-  if (t.errors == 0 && t.warnings == 0) return "no problems";
-  if (t.errors == 0) return Plural(t.warnings, "warning", "warnings");
-  if (t.warnings == 0) return Plural(t.errors, "error", "errors");
-  return Plural(t.errors, "error", "errors") + " and " + Plural(t.warnings, "warning", "warnings");
+void ReportWriter::Flush() {
+  std::fputs(held_.c_str(), out_);
+  flushed_ = flushed_ || !held_.empty();
+  held_.clear();
 }
 
-std::string Place(const CheckedSource& source, int record) {
-  if (!source.fromWorkbook) return record < 0 ? "the file" : "record " + std::to_string(record + 1);
-  return "row " + std::to_string(RowOf(source, record));
+std::string TallyWords(int errors, int warnings) {
+  if (errors == 0 && warnings == 0) return "no problems";
+  if (errors == 0) return Plural(warnings, "warning", "warnings");
+  if (warnings == 0) return Plural(errors, "error", "errors");
+  return Plural(errors, "error", "errors") + " and " + Plural(warnings, "warning", "warnings");
 }
 
-std::string TextReport(const CheckedSource& source, const std::vector<Problem>& problems) {
-  std::string text;
-  for (const Problem& p : problems) {
-    text += source.name + ": " + Place(source, p.record);
-    if (p.column >= 0) {
-      const Column& c = Columns()[static_cast<size_t>(p.column)];
-      text += ", column " + ColumnLetters(p.column) + " \"" + std::string(c.heading) + "\"";
-      text += c.box == "Void" ? ", the Void mark" : ", box " + std::string(c.box);
-    }
-    text += p.severity == Severity::Error ? ": error: " : ": warning: ";
-    text += p.problem + "; expected: " + p.expected + ".\n";
+std::string Place(const CheckedSource& source, int row) {
+  return (source.fromWorkbook ? "row " : "record ") + std::to_string(row);
+}
+
+std::string TextLine(const CheckedSource& source, const Finding& f) {
+  std::string text = source.name + ": " + Place(source, f.row);
+  if (f.column >= 0) {
+    text += ", column " + f.letters + " \"" + f.heading + "\"";
+    text += f.box == "Void" ? ", the Void mark" : ", box " + f.box;
   }
-  text += source.name + ": " + Plural(source.records, "record", "records") + ", " +
-          TallyWords(Count(problems)) + ".\n";
-  return text;
+  text += f.error ? ": error: " : ": warning: ";
+  return text + f.problem + "; expected: " + f.expected + ".\n";
 }
 
-std::string JsonReport(const CheckedSource& source, const std::vector<Problem>& problems) {
-  const Tally t = Count(problems);
-  std::string json = "{\"source\": " + Json(source.name) + ", \"kind\": " +
-                     Json(source.fromWorkbook ? "workbook" : "packed") +
-                     ", \"records\": " + std::to_string(source.records) +
-                     ", \"blankRows\": " + std::to_string(source.blankRows) +
-                     ", \"errors\": " + std::to_string(t.errors) +
-                     ", \"warnings\": " + std::to_string(t.warnings) + ", \"problems\": [";
-  for (size_t i = 0; i < problems.size(); ++i) {
-    const Problem& p = problems[i];
-    json += i == 0 ? "\n  {" : ",\n  {";
-    json += "\"severity\": " + Json(p.severity == Severity::Error ? "error" : "warning");
-    if (p.record >= 0) json += ", \"record\": " + std::to_string(p.record + 1);
-    if (source.fromWorkbook) json += ", \"row\": " + std::to_string(RowOf(source, p.record));
-    if (p.column >= 0) {
-      const Column& c = Columns()[static_cast<size_t>(p.column)];
-      json += ", \"column\": " + Json(ColumnLetters(p.column)) + ", \"heading\": " +
-              Json(std::string(c.heading)) + ", \"box\": " + Json(std::string(c.box)) +
-              ", \"field\": " + Json(std::string(c.field));
-    }
-    json += ", \"value\": " + Json(p.value) + ", \"problem\": " + Json(p.problem) +
-            ", \"expected\": " + Json(p.expected) + "}";
+ReportWriter::ReportWriter(std::FILE* out, const CheckedSource& source, ReportFormat format)
+    : out_(out), source_(source), format_(format) {
+  Start();
+}
+
+void ReportWriter::Start() {
+  if (format_ == ReportFormat::Json) {
+    Put("{\"source\": " + Json(source_.name) + ", \"kind\": " +
+                  Json(source_.fromWorkbook ? "workbook" : "packed") + ", \"problems\": [");
   }
-  return json + (problems.empty() ? "]}\n" : "\n]}\n");
+}
+
+void ReportWriter::Add(const Finding& f) {
+  ++written_;
+  switch (format_) {
+    case ReportFormat::Text: return Put(TextLine(source_, f));
+    case ReportFormat::Tsv: return Put(f.line);
+    case ReportFormat::Json: break;
+  }
+  std::string json = written_ == 1 ? "\n  {" : ",\n  {";
+  json += "\"severity\": " + Json(f.error ? "error" : "warning") + ", \"code\": " + Json(f.code);
+  json += std::string(source_.fromWorkbook ? ", \"row\": " : ", \"record\": ") + std::to_string(f.row);
+  if (f.column >= 0) {
+    json += ", \"column\": " + Json(f.letters) + ", \"heading\": " + Json(f.heading) +
+            ", \"box\": " + Json(f.box) + ", \"field\": " + Json(f.field);
+  }
+  json += ", \"value\": " + Json(f.value) + ", \"problem\": " + Json(f.problem) +
+          ", \"expected\": " + Json(f.expected) + "}";
+  Put(json);
+}
+
+// A second reading repeats every finding from the first row. What is held back is dropped;
+// what was written already cannot be taken back, so the text report says that the findings
+// come again.
+void ReportWriter::Restart() {
+  held_.clear();
+  written_ = 0;
+  if (!flushed_) return Start();
+  if (format_ == ReportFormat::Text) {
+    Put(source_.name + ": the worksheet stores its rows out of order; its problems follow "
+        "again, read in row order.\n");
+  }
+}
+
+void ReportWriter::Close(const CheckCounts& c) {
+  switch (format_) {
+    case ReportFormat::Text:
+      Put(source_.name + ": " + Plural(c.records, "record", "records") + ", " +
+                           TallyWords(c.errors, c.warnings) + ".\n");
+      return Flush();
+    case ReportFormat::Tsv: return Flush();
+    case ReportFormat::Json: break;
+  }
+  Put(std::string(written_ == 0 ? "]" : "\n]") + ", \"records\": " + std::to_string(c.records) +
+                ", \"blankRows\": " + std::to_string(c.blankRows) + ", \"errors\": " +
+                std::to_string(c.errors) + ", \"warnings\": " + std::to_string(c.warnings) + "}\n");
+  Flush();
+}
+
+void FindingList::Add(const Finding& f) {
+  if (kept_.size() < keep_) kept_.push_back(f);
+  else ++left_;
+}
+
+void FindingList::Restart() {
+  kept_.clear();
+  left_ = 0;
 }
 
 }  // namespace w2cli

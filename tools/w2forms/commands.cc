@@ -13,8 +13,6 @@
 #include "args.h"
 #include "assets.h"
 #include "check_report.h"
-#include "columns.h"
-#include "heading_check.h"
 #include "library_calls.h"
 #include "os.h"
 #include "packed_file.h"
@@ -56,6 +54,8 @@ const OptionSpec OutOption{"out", 'o', true};
 const OptionSpec SheetOption{"sheet", 0, true};
 const OptionSpec AssetsOption{"assets", 0, true};
 const OptionSpec MaskOption{"mask-ssn", 0, false};
+const OptionSpec AllowErrorsOption{"allow-errors", 0, false};
+// The name --allow-errors had when only the heading row could stop an import.
 const OptionSpec NoHeadingCheckOption{"no-heading-check", 0, false};
 const OptionSpec FormatOption{"format", 0, true};
 const OptionSpec SplitOption{"split", 0, true};
@@ -162,123 +162,81 @@ std::optional<int32_t> ResolveSheet(const std::string& book, const std::vector<s
   return std::nullopt;
 }
 
-// One worksheet of a workbook, chosen by --sheet, with its heading row and the worksheet
-// row of every record. Reports a failure.
+// The worksheet chosen by --sheet, in a workbook opened once. Reports a failure.
 struct ChosenSheet {
+  std::unique_ptr<SheetReader> reader;
   int32_t index = 0;
-  SheetContent content;
 };
-std::optional<ChosenSheet> ReadChosenSheet(const std::string& book, const std::optional<std::string>& choice) {
+std::optional<ChosenSheet> ChooseSheet(const std::string& book, const std::optional<std::string>& choice) {
   std::string error;
-  const std::unique_ptr<SheetReader> reader = SheetReader::Open(book, &error);
+  std::unique_ptr<SheetReader> reader = SheetReader::Open(book, &error);
   if (!reader) {
     Complain(error);
     return std::nullopt;
   }
   const std::optional<int32_t> index = ResolveSheet(book, reader->SheetNames(), choice);
   if (!index) return std::nullopt;
-  std::optional<SheetContent> content = reader->Read(*index, &error);
-  if (!content) {
-    Complain(error);
-    return std::nullopt;
-  }
-  return ChosenSheet{*index, std::move(*content)};
+  return ChosenSheet{std::move(reader), *index};
 }
 
-// The chosen sheet imported by the library's export, which gives what is printed or written;
-// its records must be those read with their rows, or a row number could name another employee.
-std::optional<ImportedSheet> ImportChosenSheet(const std::string& book, const ChosenSheet& chosen) {
+// A file given where a workbook or packed records belong that no command reads (a CSV or
+// OpenDocument file) is refused with what it is; true when it may be read.
+bool PassesInputKind(const std::string& path) {
+  std::string refusal;
+  if (KindOfInput(path, &refusal) != InputKind::Refused) return true;
+  Complain(refusal);
+  return false;
+}
+
+// The first problems a refused import or print lists, as check lists them; the rest are
+// counted, and check shows them all.
+constexpr size_t ListedFindings = 50;
+
+// The worksheet chosen by --sheet imported into the packed record file at out, with the
+// form's check in the same reading. A sheet with errors is refused, its problems listed as
+// check lists them, unless allowErrors; warnings never stop it and are counted. Reports a
+// failure.
+struct ImportedSheet {
+  CheckCounts counts;
+  std::vector<int> rows;  // the worksheet row of each record
+};
+std::optional<ImportedSheet> ImportCheckedSheet(const std::string& command, const std::string& book,
+                                                const std::optional<std::string>& sheet,
+                                                const std::string& out, bool allowErrors) {
+  std::optional<ChosenSheet> chosen = ChooseSheet(book, sheet);
+  if (!chosen) return std::nullopt;
+  FindingList found(ListedFindings);
+  ImportedSheet imported;
+  bool written = false;
   std::string error;
-  std::optional<ImportedSheet> imported = ImportSheet(book, chosen.index, &error);
-  if (!imported) {
+  const std::optional<CheckCounts> counts =
+      chosen->reader->ImportChecked(chosen->index, out, allowErrors, found, &imported.rows, &written, &error);
+  if (!counts) {
     Complain(error);
     return std::nullopt;
   }
-  // A character that UTF-8 cannot carry (half a surrogate pair, from an .xls cell) comes
-  // back from the packed file as a replacement character: such characters count as equal.
-  auto sameText = [](const std::u16string& a, const std::u16string& b) {
-    auto odd = [](char16_t c) { return (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFD; };
-    if (a == b) return true;
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != b[i] && !(odd(a[i]) && odd(b[i]))) return false;
-    }
-    return true;
-  };
-  bool same = imported->records.size() == chosen.content.rows.size() &&
-              imported->blankRows == chosen.content.blankRows;
-  for (size_t r = 0; same && r < imported->records.size(); ++r) {
-    const Fields& a = imported->records[r];
-    const Fields& b = chosen.content.rows[r].fields;
-    same = a.size() == b.size();
-    for (size_t f = 0; same && f < a.size(); ++f) same = sameText(a[f], b[f]);
-  }
-  if (!same) {
-    Complain("'" + book + "' read differently twice (was it changed meanwhile?); try again.");
-    return std::nullopt;
-  }
-  return imported;
-}
-
-// The heading check of print and import: a heading row at other places than the columns',
-// or a row of data in place of the headings, is refused unless the user says otherwise;
-// columns moved as a whole in the data likewise. Problems of single rows are counted and
-// left to `check`.
-bool PassesColumnCheck(const std::string& book, const std::optional<std::string>& sheet,
-                       const SheetContent& content, const std::vector<Fields>& records,
-                       bool headingCheck) {
+  imported.counts = *counts;
   const std::string checkCommand =
       "w2forms check " + Typed(book) + (sheet ? " --sheet " + Typed(*sheet) : std::string());
-  auto refuse = [&](const std::string& problem, const std::string& consequence) {
-    if (headingCheck) {
-      Complain("'" + book + "': " + problem + ", " + consequence + ". Run '" + checkCommand +
-               "' for the details, or add --no-heading-check to print it anyway.");
-      return false;
+  const std::string tally = TallyWords(counts->errors, counts->warnings);
+  const std::string done = command == "print" ? "printed" : "imported";
+  if (!written) {
+    const CheckedSource source{book, true};
+    for (const Finding& f : found.kept()) std::fputs(TextLine(source, f).c_str(), stderr);
+    if (found.left() > 0) {
+      Complain(std::to_string(found.left()) + " more problems; run '" + checkCommand + "' to see them all.");
     }
-    Complain("warning: '" + book + "': " + problem + "; printed anyway (--no-heading-check).");
-    return true;
-  };
-  const HeadingCheck headings = CheckHeadings(content.headings, content.firstRow);
-  if (headings.finding == HeadingFinding::Shifted || headings.finding == HeadingFinding::DataInFirstRow) {
-    if (!refuse(headings.problem->problem, headings.consequence)) return false;
-  } else if (headings.finding == HeadingFinding::WordedOtherwise) {
-    Complain("warning: '" + book + "': " + headings.problem->problem + ".");
-  }
-  if (headings.finding != HeadingFinding::Shifted) {
-    if (const std::optional<Problem> shifted = CheckAlignment(records)) {
-      return refuse(shifted->problem, "so every W-2 would show values in the wrong boxes");
-    }
-  }
-  std::vector<Problem> problems;
-  for (size_t r = 0; r < records.size(); ++r) {
-    std::vector<Problem> found = CheckRecord(static_cast<int>(r), records[r]);
-    problems.insert(problems.end(), found.begin(), found.end());
-  }
-  const Tally tally = Count(problems);
-  if (tally.errors + tally.warnings > 0) {
-    Complain("'" + book + "' has " + TallyWords(tally) + " in its rows; run '" + checkCommand +
-             "' to see them.");
-  }
-  return true;
-}
-
-// The worksheet chosen by --sheet as print and import take it: read with the row of every
-// record, imported by the library, and past the heading check (unless --no-heading-check).
-// Reports a failure.
-struct CheckedSheet {
-  ChosenSheet chosen;
-  ImportedSheet imported;
-};
-std::optional<CheckedSheet> ReadCheckedSheet(const std::string& book, const ParsedArgs& parsed) {
-  std::optional<ChosenSheet> chosen = ReadChosenSheet(book, parsed.Value("sheet"));
-  if (!chosen) return std::nullopt;
-  std::optional<ImportedSheet> imported = ImportChosenSheet(book, *chosen);
-  if (!imported) return std::nullopt;
-  if (!PassesColumnCheck(book, parsed.Value("sheet"), chosen->content, imported->records,
-                         !parsed.Flag("no-heading-check"))) {
+    Complain("'" + book + "' has " + tally + "; nothing was " + done + ". Mend the worksheet, or add "
+             "--allow-errors to " + command + " it anyway.");
     return std::nullopt;
   }
-  return CheckedSheet{std::move(*chosen), std::move(*imported)};
+  if (counts->errors > 0) {
+    Complain("warning: '" + book + "' has " + tally + "; " + done + " anyway (--allow-errors). Run '" +
+             checkCommand + "' to see them.");
+  } else if (counts->warnings > 0) {
+    Complain("warning: '" + book + "' has " + tally + "; run '" + checkCommand + "' to see them.");
+  }
+  return imported;
 }
 
 // Rows chosen with --row N or --row A-B (worksheet rows, as Excel numbers them).
@@ -310,18 +268,19 @@ constexpr const char* SheetsHelp =
     "  -h, --help   show this help\n";
 
 constexpr const char* ImportHelp =
-    "Usage: w2forms import BOOK --out FILE [--sheet N|NAME] [--no-heading-check]\n"
+    "Usage: w2forms import BOOK --out FILE [--sheet N|NAME] [--allow-errors]\n"
     "\n"
     "Write one worksheet of an Excel workbook (.xls or .xlsx) as a packed record file:\n"
     "row 1 holds column headings, every later row one employee in columns A to BH.\n"
-    "Blank rows are skipped and counted. A worksheet whose headings or columns are\n"
-    "shifted, or whose row 1 holds data instead of headings, is refused; problems of\n"
-    "single rows are counted (run 'w2forms check' to see them).\n"
+    "Blank rows are skipped and counted. The worksheet is checked as 'w2forms check'\n"
+    "checks it, in the same reading: one with errors is refused (exit status 1), its\n"
+    "problems listed, and a file already at FILE is left as it was; warnings are counted\n"
+    "and do not stop it.\n"
     "\n"
     "  -o, --out FILE        the packed record file to write (replaced if it exists;\n"
     "                        - writes it to standard output)\n"
     "      --sheet N|NAME    the worksheet, by name or by 0-based index (default: the first)\n"
-    "      --no-heading-check  import a worksheet whose headings look wrong anyway\n"
+    "      --allow-errors    import a worksheet with errors anyway\n"
     "  -h, --help            show this help\n";
 
 constexpr const char* PdfHelp =
@@ -343,10 +302,10 @@ constexpr const char* PrintHelp =
     "       w2forms print BOOK --split DIR [--name PATTERN] [--jobs N] [options]\n"
     "\n"
     "Import one worksheet of an Excel workbook and print it to PDF in one go, through a\n"
-    "temporary packed record file that is removed afterwards. A worksheet whose headings or\n"
-    "columns are shifted, or whose row 1 holds data instead of headings, is refused;\n"
-    "problems of single rows are counted (run 'w2forms check' to see them) and do not stop\n"
-    "printing. On a terminal, progress is shown on standard error.\n"
+    "temporary packed record file that is removed afterwards. The worksheet is checked as\n"
+    "'w2forms check' checks it, in the same reading: one with errors is refused (exit\n"
+    "status 1) and its problems listed; warnings are counted and do not stop printing.\n"
+    "On a terminal, progress is shown on standard error.\n"
     "When the PDF step fails, the exit status is the library's.\n"
     "\n"
     "  -o, --out PDF         the PDF to write (replaced if it exists; - writes it to\n"
@@ -362,22 +321,24 @@ constexpr const char* PrintHelp =
     "      --assets DIR      the folder with W2-CopyB.bmp, W2-CopyC.bmp and W2-Copy2.bmp\n"
     "                        (default: the bundled form artwork, @ASSETS@)\n"
     "      --mask-ssn        show only the last four digits of each social security number\n"
-    "      --no-heading-check  print a worksheet whose headings look wrong anyway\n"
+    "      --allow-errors    print a worksheet with errors anyway\n"
     "  -h, --help            show this help\n";
 
 constexpr const char* CheckHelp =
-    "Usage: w2forms check BOOK [--sheet N|NAME] [--format text|json]\n"
-    "       w2forms check FILE [--format text|json]\n"
+    "Usage: w2forms check BOOK [--sheet N|NAME] [--format text|json|tsv]\n"
+    "       w2forms check FILE [--format text|json|tsv]\n"
     "\n"
     "Read a worksheet as the import does (or a packed record file; - reads standard input)\n"
     "and list every problem, one a line: the row (the worksheet's own, or the record of a\n"
     "packed file), the column and its heading, the box, what is wrong and what the form\n"
-    "expects. Row 1's headings are compared with the column reference: shifted headings and\n"
-    "data in row 1 are errors, other wording a warning. Exit status 0 when there are no\n"
-    "errors (warnings allowed), 1 when there are. docs/columns.md explains the columns.\n"
+    "expects. Row 1's headings are aligned with the column reference: a column inserted,\n"
+    "left out or moved, headings that are mostly not the reference's and data in row 1 are\n"
+    "errors, other wording a warning. These are the library's own rules, the same that\n"
+    "print and import apply. Exit status 0 when there are no errors (warnings allowed), 1\n"
+    "when there are. docs/columns.md explains the columns.\n"
     "\n"
     "      --sheet N|NAME    the worksheet, by name or by 0-based index (default: the first)\n"
-    "      --format FORMAT   text (default) or json\n"
+    "      --format FORMAT   text (default), json, or tsv: the library's problems file\n"
     "  -h, --help            show this help\n";
 
 constexpr const char* TemplateHelp =
@@ -385,7 +346,8 @@ constexpr const char* TemplateHelp =
     "\n"
     "Write a workbook with the heading row of columns A to BH and one example row, to fill\n"
     "in with one employee per row: Excel .xlsx, OpenDocument .ods, or CSV (.csv, or\n"
-    "tab-separated .tsv and .txt), as the file's name says.\n"
+    "tab-separated .tsv and .txt), as the file's name says. The example row is an error for\n"
+    "check, print and import until it is overwritten or deleted.\n"
     "\n"
     "  -o, --out FILE.xlsx   the workbook to write (replaced if it exists)\n"
     "  -h, --help            show this help\n";
@@ -416,23 +378,45 @@ int RunSheets(std::span<char* const> args) {
 }
 
 int RunImport(std::span<char* const> args) {
-  const OptionSpec specs[] = {HelpOption, OutOption, SheetOption, NoHeadingCheckOption};
+  const OptionSpec specs[] = {HelpOption, OutOption, SheetOption, AllowErrorsOption, NoHeadingCheckOption};
   int status = ExitOk;
   const auto parsed = Prepare("import", args, specs, ImportHelp, 1, "BOOK", true, &status);
   if (!parsed) return status;
   const std::string& book = parsed->operands[0];
   const std::string out = *parsed->Value("out");
-  if (!Passes(CheckWorkbookPath(book)) || !Passes(CheckOutputPath(out)) ||
-      !Passes(CheckNotAnInput(out, {book}))) {
+  if (!Passes(CheckWorkbookPath(book)) || !PassesInputKind(book) || !Passes(CheckOutputPath(out)) ||
+      !Passes(CheckLibraryCanName(out)) || !Passes(CheckNotAnInput(out, {book}))) {
     return ExitFailure;
   }
-  const std::optional<CheckedSheet> checked = ReadCheckedSheet(book, *parsed);
-  if (!checked) return ExitFailure;
-  const ImportedSheet& imported = checked->imported;
-  if (!WriteOutput(out, imported.bytes)) return ExitFailure;
-  Say("Imported " + Counted(static_cast<int>(imported.records.size()), "record", "records") +
-          " into '" + out + "'; " + Counted(imported.blankRows, "blank row", "blank rows") +
-          " skipped.\n",
+  // The library replaces regular files only; say so in the command's words.
+  std::string reason;
+  if (out != "-" && KindOf(out, &reason) == FileKind::Other) {
+    Complain("cannot write '" + out + "': it is not a regular file (a device or a pipe).");
+    return ExitFailure;
+  }
+  const bool allowErrors = parsed->Flag("allow-errors") || parsed->Flag("no-heading-check");
+  std::optional<ImportedSheet> imported;
+  if (out == "-") {
+    const TempFile temp(".w2p");
+    if (!temp.ok()) {
+      Complain(temp.error());
+      return ExitFailure;
+    }
+    imported = ImportCheckedSheet("import", book, parsed->Value("sheet"), temp.path(), allowErrors);
+    if (!imported) return ExitFailure;
+    std::string error;
+    const std::optional<std::string> bytes = ReadBounded(temp.path(), MaxPackedFileBytes, &error);
+    if (!bytes) {
+      Complain(error);
+      return ExitFailure;
+    }
+    if (!WriteOutput(out, *bytes)) return ExitFailure;
+  } else {
+    imported = ImportCheckedSheet("import", book, parsed->Value("sheet"), out, allowErrors);
+    if (!imported) return ExitFailure;
+  }
+  Say("Imported " + Counted(imported->counts.records, "record", "records") + " into '" + out + "'; " +
+          Counted(imported->counts.blankRows, "blank row", "blank rows") + " skipped.\n",
       out == "-");
   return ExitOk;
 }
@@ -481,6 +465,17 @@ int RunPdf(std::span<char* const> args) {
       !Passes(CheckNotAnInput(out, WithAssetBitmaps({input}, assets))) || !Passes(CheckAssetFolder(assets))) {
     return ExitFailure;
   }
+  std::string refusal;
+  switch (KindOfInput(input, &refusal)) {
+    case InputKind::Packed: break;
+    case InputKind::Workbook:
+      Complain("'" + input + "' is a workbook, not a packed record file; print it with "
+               "'w2forms print " + Typed(input) + " --out PDF'.");
+      return ExitFailure;
+    case InputKind::Refused:
+      Complain(refusal);
+      return ExitFailure;
+  }
   std::string error;
   const std::optional<PackedText> packed = ReadPackedFile(input, &error);
   if (!packed) {
@@ -497,9 +492,9 @@ int RunPdf(std::span<char* const> args) {
 }
 
 int RunPrint(std::span<char* const> args) {
-  const OptionSpec specs[] = {HelpOption,  OutOption,  SheetOption, AssetsOption,
-                              MaskOption,  NoHeadingCheckOption, SplitOption, NameOption,
-                              JobsOption,  RowOption};
+  const OptionSpec specs[] = {HelpOption, OutOption,         SheetOption,          AssetsOption,
+                              MaskOption, AllowErrorsOption, NoHeadingCheckOption, SplitOption,
+                              NameOption, JobsOption,        RowOption};
   int status = ExitOk;
   const auto parsed = Prepare("print", args, specs, PrintHelp, 1, "BOOK", false, &status);
   if (!parsed) return status;
@@ -525,7 +520,7 @@ int RunPrint(std::span<char* const> args) {
   }
   const std::string assets = parsed->Value("assets").value_or(DefaultAssetFolder());
   const bool toStdout = out && *out == "-";
-  if (!Passes(CheckWorkbookPath(book)) || (out && !Passes(CheckOutputPath(*out))) ||
+  if (!Passes(CheckWorkbookPath(book)) || !PassesInputKind(book) || (out && !Passes(CheckOutputPath(*out))) ||
       (out && !Passes(CheckLibraryCanName(*out))) ||
       (split && !Passes(CheckLibraryCanName(*split))) ||
       (out && !Passes(CheckNotAnInput(*out, WithAssetBitmaps({book}, assets)))) || !Passes(CheckAssetFolder(assets))) {
@@ -551,18 +546,34 @@ int RunPrint(std::span<char* const> args) {
   const Progress progress(3);
 
   progress.Step(1, "reading '" + book + "'");
-  const std::optional<CheckedSheet> checked = ReadCheckedSheet(book, *parsed);
-  if (!checked) return ExitFailure;
-  const ChosenSheet& sheet = checked->chosen;
-  const ImportedSheet& imported = checked->imported;
+  // The worksheet read once, checked and imported together, into a private temporary file.
+  const TempFile temp(".w2p");
+  if (!temp.ok()) {
+    Complain(temp.error());
+    return ExitFailure;
+  }
+  const std::optional<ImportedSheet> imported =
+      ImportCheckedSheet("print", book, parsed->Value("sheet"), temp.path(),
+                         parsed->Flag("allow-errors") || parsed->Flag("no-heading-check"));
+  if (!imported) return ExitFailure;
+  std::string error;
+  const std::optional<PackedText> packedFile = ReadPackedFile(temp.path(), &error);
+  if (!packedFile) {
+    Complain(error);
+    return ExitFailure;
+  }
 
-  // The records to print, each with its worksheet row.
+  // The records to print, each with its worksheet row; a whole sheet printed to one PDF
+  // needs no record of its own.
+  std::vector<Fields> records;
+  if (split || rows) records = SplitRecords(packedFile->text);
   std::vector<SplitRecord> chosen;
-  for (size_t r = 0; r < imported.records.size(); ++r) {
-    const SplitRecord s{&imported.records[r], static_cast<int>(r) + 1, sheet.content.rows[r].row};
+  for (size_t r = 0; r < records.size() && r < imported->rows.size(); ++r) {
+    const SplitRecord s{&records[r], static_cast<int>(r) + 1, imported->rows[r]};
     if (rows && (s.row < rows->first || s.row > rows->last)) continue;
     chosen.push_back(s);
   }
+  if (!split && !rows) chosen.resize(static_cast<size_t>(packedFile->records));
   if (chosen.empty()) {
     Complain("no employee stands in row " + *parsed->Value("row") + " of '" + book + "'.");
     return ExitFailure;
@@ -574,10 +585,10 @@ int RunPrint(std::span<char* const> args) {
     std::vector<std::string> names;
     std::vector<std::u16string> folded;  // compared so, as the folder may ignore case
     for (const SplitRecord& s : chosen) {
-      std::string error;
-      std::optional<std::string> name = SplitFileName(pattern, s, &error);
+      std::string nameError;
+      std::optional<std::string> name = SplitFileName(pattern, s, &nameError);
       if (!name) {
-        Complain(error);
+        Complain(nameError);
         return ExitFailure;
       }
       const std::u16string key = FoldedName(*name);
@@ -605,26 +616,24 @@ int RunPrint(std::span<char* const> args) {
     if (pdfStatus == W2_PDF_OK) {
       Say("Printed " + Counted(count, "W-2 record", "W-2 records") + " into " +
           Counted(count, "PDF", "PDFs") + " in '" + *split + "'; " +
-          Counted(imported.blankRows, "blank row", "blank rows") + " skipped.\n");
+          Counted(imported->counts.blankRows, "blank row", "blank rows") + " skipped.\n");
     }
     return pdfStatus;
   }
 
   progress.Step(2, "converting " + Counted(count, "record", "records"));
-  std::u16string packed;
+  std::u16string subset;
   if (rows) {
-    std::vector<Fields> subset;
-    for (const SplitRecord& s : chosen) subset.push_back(*s.fields);
-    packed = JoinRecords(subset);
-  } else {
-    packed = imported.packed.text;
+    std::vector<Fields> picked;
+    for (const SplitRecord& s : chosen) picked.push_back(*s.fields);
+    subset = JoinRecords(picked);
   }
   progress.Step(3, "writing '" + *out + "'");
-  const int pdfStatus = WritePdf(*out, assets, packed, parsed->Flag("mask-ssn"));
+  const int pdfStatus = WritePdf(*out, assets, rows ? subset : packedFile->text, parsed->Flag("mask-ssn"));
   if (pdfStatus == W2_PDF_OK) {
     Say("Printed " + Counted(count, "W-2 record", "W-2 records") + " (" +
             Counted(2 * count, "page", "pages") + ") to '" + *out + "'; " +
-            Counted(imported.blankRows, "blank row", "blank rows") + " skipped.\n",
+            Counted(imported->counts.blankRows, "blank row", "blank rows") + " skipped.\n",
         toStdout);
   }
   return pdfStatus;
@@ -637,51 +646,45 @@ int RunCheck(std::span<char* const> args) {
   if (!parsed) return status;
   const std::string& input = parsed->operands[0];
   const std::string format = parsed->Value("format").value_or("text");
-  if (format != "text" && format != "json") {
-    return UsageError("check", "--format takes text or json");
+  if (format != "text" && format != "json" && format != "tsv") {
+    return UsageError("check", "--format takes text, json or tsv");
   }
-  CheckedSource source;
-  source.name = input == "-" ? "standard input" : input;
-  std::vector<Fields> records;
-  HeadingCheck headings;  // a packed file has no heading row
-  std::string error;
-  if (IsWorkbookName(input)) {
+  const ReportFormat reportFormat = format == "json" ? ReportFormat::Json
+                                    : format == "tsv" ? ReportFormat::Tsv
+                                                      : ReportFormat::Text;
+  std::string refusal;
+  const InputKind kind = IsWorkbookName(input) ? InputKind::Workbook : KindOfInput(input, &refusal);
+  if (kind == InputKind::Refused) {
+    Complain(refusal);
+    return ExitFailure;
+  }
+  CheckedSource source{input == "-" ? "standard input" : input, kind == InputKind::Workbook};
+  std::optional<CheckCounts> counts;
+  if (kind == InputKind::Workbook) {
     if (!Passes(CheckWorkbookPath(input))) return ExitFailure;
-    std::optional<ChosenSheet> sheet = ReadChosenSheet(input, parsed->Value("sheet"));
+    std::optional<ChosenSheet> sheet = ChooseSheet(input, parsed->Value("sheet"));
     if (!sheet) return ExitFailure;
-    source.fromWorkbook = true;
-    source.blankRows = sheet->content.blankRows;
-    for (SheetRow& row : sheet->content.rows) {
-      source.rows.push_back(row.row);
-      records.push_back(std::move(row.fields));
+    ReportWriter report(stdout, source, reportFormat);
+    std::string error;
+    counts = sheet->reader->Check(sheet->index, report, &error);
+    if (!counts) {
+      Complain(error);
+      return ExitFailure;
     }
-    headings = CheckHeadings(sheet->content.headings, sheet->content.firstRow);
+    report.Close(*counts);
   } else {
     if (parsed->Value("sheet")) return UsageError("check", "--sheet is for workbooks");
+    std::string error;
     const std::optional<PackedText> packed = ReadPackedFile(input, &error);
     if (!packed) {
       Complain(error);
       return ExitFailure;
     }
-    records = SplitRecords(packed->text);
+    ReportWriter report(stdout, source, reportFormat);
+    counts = CheckPacked(packed->text, report);
+    report.Close(*counts);
   }
-  source.records = static_cast<int>(records.size());
-
-  std::vector<Problem> problems;
-  if (headings.problem) problems.push_back(*headings.problem);
-  // With the columns shifted every row is wrong the same way; that one problem says it all.
-  if (headings.finding == HeadingFinding::Shifted) {
-    // the heading row said it
-  } else if (std::optional<Problem> shifted = CheckAlignment(records)) {
-    problems.push_back(std::move(*shifted));
-  } else {
-    for (size_t r = 0; r < records.size(); ++r) {
-      std::vector<Problem> found = CheckRecord(static_cast<int>(r), records[r]);
-      problems.insert(problems.end(), found.begin(), found.end());
-    }
-  }
-  Say(format == "json" ? JsonReport(source, problems) : TextReport(source, problems));
-  return Count(problems).errors > 0 ? ExitFailure : ExitOk;
+  return counts->errors > 0 ? ExitFailure : ExitOk;
 }
 
 int RunTemplate(std::span<char* const> args) {
@@ -692,13 +695,13 @@ int RunTemplate(std::span<char* const> args) {
   const std::string out = *parsed->Value("out");
   if (!Passes(CheckOutputPath(out))) return ExitFailure;
   XlsxSheet sheet{"Employees", {{}, {}}};
-  for (const Column& c : Columns()) {
-    sheet.rows[0].push_back({XlsxCell::Type::Text, std::string(c.heading)});
-    const bool number = c.kind == ValueKind::Amount && !c.example.empty();
+  for (const ReferenceColumn& c : ReferenceLayout()) {
+    sheet.rows[0].push_back({XlsxCell::Type::Text, c.heading});
+    const bool number = c.amount && !c.example.empty();
     sheet.rows[1].push_back({c.example.empty() ? XlsxCell::Type::Empty
                              : number          ? XlsxCell::Type::Number
                                                : XlsxCell::Type::Text,
-                             std::string(c.example)});
+                             c.example});
   }
   const std::optional<std::string> file = TemplateFile(out, sheet);
   if (!file) {

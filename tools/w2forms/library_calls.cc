@@ -21,31 +21,6 @@ struct Message {
 
 }  // namespace
 
-std::optional<ImportedSheet> ImportSheet(const std::string& book, int32_t sheet, std::string* error) {
-  const TempFile temp(".w2p");
-  if (!temp.ok()) {
-    *error = temp.error();
-    return std::nullopt;
-  }
-  const HostText bookPath = ToHost(book), outPath = ToHost(temp.path());
-  ImportedSheet imported;
-  int32_t records = 0;
-  Message msg;
-  const LibraryCall call;
-  if (W2ExcelImportToPackedFile(bookPath.c_str(), sheet, outPath.c_str(), &records,
-                                &imported.blankRows, msg.chars, MessageChars) != 1) {
-    *error = msg.Utf8();
-    return std::nullopt;
-  }
-  std::optional<std::string> bytes = ReadBounded(temp.path(), MaxPackedFileBytes, error);
-  if (!bytes) return std::nullopt;
-  imported.bytes = std::move(*bytes);
-  imported.packed.text = Utf8ToUtf16(imported.bytes);
-  imported.records = SplitRecords(imported.packed.text);
-  imported.packed.records = static_cast<int>(imported.records.size());
-  return imported;
-}
-
 PdfResult CreatePdf(const std::string& pdfPath, const std::string& assetFolder,
                     const std::u16string& packedText, bool maskSsn) {
   const HostText outPath = ToHost(pdfPath), assets = ToHost(assetFolder), records = ToHost(packedText);

@@ -4,20 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
-
-#include "packed_file.h"
 
 namespace w2cli {
-
-// One worksheet read by the library's import, through a private temporary file.
-struct ImportedSheet {
-  std::string bytes;       // the packed record file exactly as the import wrote it
-  PackedText packed;       // the same, decoded
-  std::vector<Fields> records;
-  int32_t blankRows = 0;
-};
-std::optional<ImportedSheet> ImportSheet(const std::string& book, int32_t sheet, std::string* error);
 
 struct PdfResult {
   int32_t status = 0;

@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "columns.h"
 #include "os.h"
 #include "text_convert.h"
 

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "record_check.h"
 
 namespace w2cli {
+
+// A record's 60 fields, as the packed record text carries them (the header lists them).
+constexpr int ColumnCount = 60;
+using Fields = std::vector<std::u16string>;
 
 // A packed record file larger than this is refused: a payroll of a hundred thousand
 // employees takes about a tenth of it, and the whole file is held in memory twice (bytes and

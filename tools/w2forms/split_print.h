@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "record_check.h"
+#include "packed_file.h"
 
 namespace w2cli {
 

@@ -1,0 +1,569 @@
+// The rules of one record, column by column, then the rules between columns.
+#include "rules/record_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "formats/text/ascii.h"
+#include "formats/text/white_space.h"
+#include "import/cell_readers.h"
+#include "pdf/copy_overlay.h"
+#include "pdf/field_format.h"
+#include "record/box14.h"
+#include "platform/text_conversion.h"
+#include "rules/reference_columns.h"
+#include "rules/shown_value.h"
+#include "rules/tax_year.h"
+
+namespace w2forms::rules {
+namespace {
+
+using formats::text::AsciiLower;
+using formats::text::AsciiUpper;
+using formats::text::IsAsciiDigit;
+using platform::Utf16ToUtf8;
+
+// The USPS codes that name a state or territory in an address as well as in box 15 are the
+// form's own state table; these name none for box 15: Palau and the armed forces' post
+// offices.
+constexpr std::u16string_view AddressOnlyCodes[] = {u"PW", u"AA", u"AE", u"AP"};
+
+std::u16string Trim(std::u16string_view s) { return formats::text::TrimWhiteSpace(s); }
+
+std::u16string Upper(std::u16string_view view) {
+  std::u16string s(view);
+  for (char16_t& c : s) c = AsciiUpper(c);
+  return s;
+}
+std::u16string Lower(std::u16string_view view) {
+  std::u16string s(view);
+  for (char16_t& c : s) c = AsciiLower(c);
+  return s;
+}
+
+bool AllDigits(std::u16string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), IsAsciiDigit);
+}
+
+std::u16string WithoutHyphens(std::u16string_view s) {
+  std::u16string out;
+  for (char16_t c : s) {
+    if (c != u'-') out += c;
+  }
+  return out;
+}
+
+// True when the hyphens stand exactly at the given places, or there are none.
+bool HasHyphensAt(std::u16string_view s, std::initializer_list<size_t> at) {
+  size_t count = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == u'-' && std::find(at.begin(), at.end(), i) == at.end()) return false;
+    count += s[i] == u'-';
+  }
+  return count == 0 || count == at.size();
+}
+
+bool IsStateTableCode(std::u16string_view code) {
+  if (code.empty()) return false;
+  return std::find(pdf::StateCodeTable.begin() + 1, pdf::StateCodeTable.end(), code) !=
+         pdf::StateCodeTable.end();
+}
+
+bool IsZipShaped(std::u16string_view s) {
+  if (s.size() == 10 && s[5] == u'-') return AllDigits(s.substr(0, 5)) && AllDigits(s.substr(6));
+  return (s.size() == 5 || s.size() == 9) && AllDigits(s);
+}
+
+// An amount in cents, when the text is one the form accepts: digits, at most two decimals.
+std::optional<int64_t> Cents(std::u16string_view s) {
+  if (s.empty() || s.size() > 15) return std::nullopt;
+  const size_t dot = s.find(u'.');
+  const std::u16string_view whole = s.substr(0, dot);
+  const std::u16string_view decimals =
+      dot == std::u16string_view::npos ? std::u16string_view() : s.substr(dot + 1);
+  if (!AllDigits(whole) || decimals.size() > 2 ||
+      (dot != std::u16string_view::npos && !decimals.empty() && !AllDigits(decimals))) {
+    return std::nullopt;
+  }
+  int64_t cents = 0;
+  for (char16_t c : whole) cents = cents * 10 + (c - u'0');
+  cents *= 100;
+  if (decimals.size() >= 1) cents += (decimals[0] - u'0') * 10;
+  if (decimals.size() == 2) cents += decimals[1] - u'0';
+  return cents;
+}
+
+std::string Money(int64_t cents) {
+  std::string whole = std::to_string(cents / 100);
+  for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) {
+    whole.insert(static_cast<size_t>(at), ",");
+  }
+  const int64_t rest = cents % 100;
+  return "$" + whole + "." + (rest < 10 ? "0" : "") + std::to_string(rest);
+}
+
+// A rate of basis points applied to cents, rounded to the nearest cent.
+int64_t AtRate(int64_t cents, int64_t basisPoints) { return (cents * basisPoints + 5000) / 10000; }
+
+std::string Inches(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  return std::string(text, result.ptr);
+}
+
+std::string Box(int column) { return std::string(ReferenceColumns()[static_cast<size_t>(column)].box); }
+
+class Checker {
+ public:
+  Checker(int record, const W2Record& fields, const RowCells* cells, pdf::FitCheck& fit,
+          std::vector<pdf::CopyText>& texts, std::vector<Problem>& out)
+      : record_(record), fields_(fields), cells_(cells), fit_(fit), texts_(texts), out_(out),
+        first_(out.size()) {}
+
+  void Run() {
+    if (IsTemplateExample()) {
+      Add(Severity::Error, RuleCode::TemplateExample, field::employeeSsn,
+          "this is the template's example employee (Jose M Nunez), left in place, so it would "
+          "print as a W-2 of its own",
+          "the row deleted, or overwritten with a real employee");
+    }
+    CheckVoid();
+    CheckSsn();
+    CheckEin();
+    Required(field::employerName, Severity::Error, "the employer's name");
+    Required(field::employeeFirstName, Severity::Error, "the employee's first name");
+    Required(field::employeeLastName, Severity::Error, "the employee's last name");
+    Required(field::employeeAddress1, Severity::Warning, "the employee's address");
+    for (int c = 0; c < W2FieldCount; ++c) {
+      switch (ReferenceColumns()[static_cast<size_t>(c)].kind) {
+        case ValueKind::State: CheckState(c); break;
+        case ValueKind::Zip: CheckZip(c); break;
+        case ValueKind::Amount: CheckAmount(c); break;
+        case ValueKind::Box9: CheckAmount(c), CheckBox9(c); break;
+        case ValueKind::CheckBox: CheckBox13(c); break;
+        default: break;
+      }
+    }
+    for (int pair = 0; pair < 4; ++pair) CheckBox12(field::box12aCode + 2 * pair);
+    CheckBox14b();
+    CheckSocialSecurity();
+    CheckMedicare();
+    CheckStateRow(field::state1Code);
+    CheckStateRow(field::state2Code);
+    CheckNumberCells();
+    CheckCharacters();
+    CheckPrintedTexts();
+    std::stable_sort(out_.begin() + static_cast<std::ptrdiff_t>(first_), out_.end(),
+                     [](const Problem& a, const Problem& b) { return a.column < b.column; });
+  }
+
+ private:
+  const std::u16string& Raw(int c) const { return fields_[c]; }
+  // A view: most values are good, and looking at them copies nothing.
+  std::u16string_view Value(int c) const { return formats::text::WithoutEndWhiteSpace(Raw(c)); }
+  std::string Quoted(int c, std::u16string_view s) const { return "'" + Shown(c, s) + "'"; }
+
+  void Add(Severity severity, RuleCode code, int column, std::string problem, std::string expected) {
+    Problem p;
+    p.severity = severity;
+    p.code = code;
+    p.record = record_;
+    p.column = column;
+    p.value = column >= 0 ? Shown(column, Raw(column)) : std::string();
+    p.problem = std::move(problem);
+    p.expected = std::move(expected);
+    out_.push_back(std::move(p));
+  }
+
+  bool IsTemplateExample() const {
+    static constexpr int Fields[] = {field::employeeSsn, field::employerName,
+                                     field::employeeFirstName, field::employeeLastName};
+    static const auto examples = [] {
+      std::array<std::u16string, std::size(Fields)> e;
+      for (size_t i = 0; i < e.size(); ++i) {
+        e[i] = platform::Utf8ToUtf16(ReferenceColumns()[static_cast<size_t>(Fields[i])].example);
+      }
+      return e;
+    }();
+    for (size_t i = 0; i < examples.size(); ++i) {
+      if (formats::text::WithoutEndWhiteSpace(Raw(Fields[i])) != examples[i]) return false;
+    }
+    return true;
+  }
+
+  void CheckVoid() {
+    const std::u16string v = Lower(Value(field::voidFlag));
+    if (v.empty() || v == u"0" || v == u"false" || v == u"no") return;
+    Add(Severity::Warning, RuleCode::VoidMarked, field::voidFlag,
+        Quoted(field::voidFlag, Value(field::voidFlag)) +
+            " marks the W-2 void, but the employee copies never show the Void mark: this "
+            "record prints like any other",
+        "a blank or 0; leave a voided W-2 out of the worksheet");
+  }
+
+  // A text cell of 7 or 8 characters that the import's reader padded with zeros to `digits`.
+  bool Padded(int c, size_t digits) const {
+    if (cells_ == nullptr || (*cells_)[c].kind != import::CellKind::Text) return false;
+    const size_t typed = formats::text::WithoutEndWhiteSpace((*cells_)[c].text).size();
+    return typed + 1 == digits || typed + 2 == digits;
+  }
+
+  void CheckSsn() {
+    const int c = field::employeeSsn;
+    const std::u16string_view v = Value(c);
+    // The sentences' constant parts are literals, so that a good value builds no string.
+    const char* const expected = "9 digits, as NNN-NN-NNNN or NNNNNNNNN";
+    if (v.empty()) return Add(Severity::Error, RuleCode::SsnMissing, c, "no social security number", expected);
+    if (Padded(c, 9)) {
+      return Add(Severity::Error, RuleCode::SsnPadded, c,
+                 "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of 9 digits; the "
+                 "import pads it with zeros to " + Quoted(c, v) + ", which hides a digit left out",
+                 expected);
+    }
+    const std::u16string digits = WithoutHyphens(v);
+    if (!AllDigits(digits) || digits.size() != 9) {
+      return Add(Severity::Error, RuleCode::SsnNotNineDigits, c, Quoted(c, v) + " is not 9 digits", expected);
+    }
+    if (!HasHyphensAt(v, {3, 6})) {
+      Add(Severity::Warning, RuleCode::SsnHyphens, c, Quoted(c, v) + " has its hyphens out of place", expected);
+    }
+    const std::u16string_view area = std::u16string_view(digits).substr(0, 3);
+    const char* const ssaRule = "a number the SSA issues: area not 000, 666 or 900 to 999, group "
+                                "not 00, serial not 0000";
+    if (area == u"000" || area == u"666") {
+      return Add(Severity::Error, RuleCode::SsnNeverIssued, c,
+                 Quoted(c, v) + " has the area number " + Utf16ToUtf8(area) +
+                     ", which the SSA never issues", ssaRule);
+    }
+    if (area[0] == u'9') {
+      Add(Severity::Warning, RuleCode::SsnExampleRange, c,
+          Quoted(c, v) + " lies in the 900 to 999 range, which the SSA never issues: right for "
+          "examples and tests, never on a real W-2", ssaRule);
+    }
+    if (digits.substr(3, 2) == u"00") {
+      Add(Severity::Error, RuleCode::SsnNeverIssued, c,
+          Quoted(c, v) + " has the group number 00, which the SSA never issues", ssaRule);
+    }
+    if (digits.substr(5) == u"0000") {
+      Add(Severity::Error, RuleCode::SsnNeverIssued, c,
+          Quoted(c, v) + " has the serial number 0000, which the SSA never issues", ssaRule);
+    }
+  }
+
+  void CheckEin() {
+    const int c = field::employerEin;
+    const std::u16string_view v = Value(c);
+    const char* const expected = "9 digits, as NN-NNNNNNN, with a prefix the IRS assigns";
+    if (v.empty()) return Add(Severity::Error, RuleCode::EinMissing, c, "no employer identification number", expected);
+    if (Padded(c, 9)) {
+      return Add(Severity::Error, RuleCode::EinPadded, c,
+                 "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of 9 digits; the "
+                 "import pads it with zeros to " + Quoted(c, v) + ", which hides a digit left out",
+                 expected);
+    }
+    const std::u16string digits = WithoutHyphens(v);
+    if (!AllDigits(digits) || digits.size() != 9) {
+      return Add(Severity::Error, RuleCode::EinNotNineDigits, c, Quoted(c, v) + " is not 9 digits", expected);
+    }
+    if (!HasHyphensAt(v, {2})) {
+      Add(Severity::Warning, RuleCode::EinHyphen, c, Quoted(c, v) + " has its hyphen out of place", expected);
+    }
+    const std::u16string prefix = digits.substr(0, 2);
+    if (prefix == u"00") {
+      Add(Severity::Warning, RuleCode::EinExamplePrefix, c,
+          Quoted(c, v) + " has the prefix 00, which the IRS never assigns: right for examples "
+          "and tests, never on a real W-2", expected);
+    } else if (EinPrefixes.find(prefix) == std::u16string_view::npos) {
+      Add(Severity::Error, RuleCode::EinUnassignedPrefix, c,
+          Quoted(c, v) + " has the prefix " + Utf16ToUtf8(prefix) + ", which the IRS does not assign",
+          expected);
+    }
+  }
+
+  void Required(int c, Severity severity, const std::string& what) {
+    if (Value(c).empty()) {
+      Add(severity, RuleCode::ValueMissing, c, what + " is missing", "a value; the copies print one here");
+    }
+  }
+
+  // The copy prints NormalizeStateCode of the field: a number indexes the form's table,
+  // anything else gives its first two letters in capitals.
+  void CheckState(int c) {
+    const std::u16string_view v = Value(c);
+    if (v.empty()) return;
+    const bool address = c == field::employerState || c == field::employeeState;
+    const char* const expected = address ? "a two-letter USPS state or territory code such as IL"
+                                         : "the two-letter USPS code of a state or territory such as IL";
+    const std::u16string printed = pdf::NormalizeStateCode(v);
+    if (AllDigits(v)) {
+      if (IsStateTableCode(printed)) return;
+      return Add(Severity::Error, RuleCode::StateUnknown, c,
+                 Quoted(c, v) + " names no state, so nothing prints", expected);
+    }
+    const bool known = IsStateTableCode(printed) ||
+                       (address && std::find(std::begin(AddressOnlyCodes), std::end(AddressOnlyCodes),
+                                             printed) != std::end(AddressOnlyCodes));
+    if (v.size() == 2 && known) return;
+    Add(Severity::Error, RuleCode::StateUnknown, c,
+        Quoted(c, v) + " is not a USPS code; the copy prints its first two letters, " +
+            Quoted(c, printed), expected);
+  }
+
+  void CheckZip(int c) {
+    const std::u16string_view v = Value(c);
+    const char* const expected = "5 digits, or ZIP+4 as NNNNN-NNNN";
+    if (v.empty()) {
+      if (c == field::employeeZip && !Value(field::employeeAddress1).empty()) {
+        Add(Severity::Warning, RuleCode::ZipMissing, c, "no ZIP code", expected);
+      }
+      return;
+    }
+    if (Padded(c, 5)) {
+      return Add(Severity::Error, RuleCode::ZipPadded, c,
+                 "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of 5 digits; the "
+                 "import pads it with zeros to " + Quoted(c, v) + ", which hides a digit left out",
+                 expected);
+    }
+    if (!IsZipShaped(v)) {
+      Add(Severity::Warning, RuleCode::ZipNotUs, c, Quoted(c, v) + " is not a US ZIP code", expected);
+    }
+  }
+
+  void CheckAmount(int c) {
+    const std::u16string& raw = Raw(c);
+    const std::u16string v = Trim(raw);
+    if (v.empty() || Cents(raw)) return;
+    const std::string expected = "digits with at most two decimals after a point, such as 1234.50: "
+                                 "no $, no thousands separators, not negative";
+    std::string why = Quoted(c, raw) + " is not an amount the copy can print";
+    const size_t dot = v.find(u'.');
+    if (v.find(u'$') != std::u16string::npos) why = Quoted(c, raw) + " holds a dollar sign";
+    else if (v.find(u',') != std::u16string::npos) why = Quoted(c, raw) + " holds a comma";
+    else if (v[0] == u'-' || v[0] == u'(') why = Quoted(c, raw) + " is negative";
+    else if (v != raw) why = Quoted(c, raw) + " has blanks around it";
+    else if (dot != std::u16string::npos && AllDigits(v.substr(dot + 1)) && Cents(v.substr(0, dot + 3))) {
+      why = Quoted(c, raw) + " has more than two decimals";
+    }
+    Add(Severity::Error, RuleCode::AmountInvalid, c, why, expected);
+  }
+
+  void CheckBox9(int c) {
+    if (Value(c).empty()) return;
+    Add(Severity::Warning, RuleCode::Box9Ignored, c,
+        "box 9 holds " + Quoted(c, Value(c)) + ", but the employee copies never print box 9",
+        "a blank: box 9 is left empty on the " + std::to_string(TaxYear) + " form");
+  }
+
+  void CheckBox13(int c) {
+    const std::u16string v = Lower(Value(c));
+    // The copies tick the box for 1, true and on only, whatever the case.
+    if (v.empty() || v == u"1" || v == u"true" || v == u"on") return;
+    if (v == u"0" || v == u"false" || v == u"off" || v == u"no" || v == u"n") return;
+    Add(Severity::Error, RuleCode::Box13Unclear, c,
+        Quoted(c, Value(c)) + " is neither checked nor blank: the copies leave the box empty",
+        "1, true or on to tick the box (in a workbook also yes, y, x or TRUE); blank, 0 or "
+        "false to leave it empty");
+  }
+
+  void CheckBox12(int codeColumn) {
+    const int amountColumn = codeColumn + 1;
+    const std::u16string_view code = Value(codeColumn);
+    const bool hasAmount = !Value(amountColumn).empty();
+    if (code.empty() && !hasAmount) return;
+    const std::string box = Box(codeColumn);
+    if (code.empty()) {
+      if (hasAmount) {
+        Add(Severity::Error, RuleCode::Box12NoCode, amountColumn, "box " + box + " has an amount but no code",
+            "a box 12 code in column " + ColumnLetters(codeColumn) + ", or no amount");
+      }
+      return;
+    }
+    const std::u16string upper = Upper(code);
+    const bool known = std::find(Box12Codes.begin(), Box12Codes.end(), upper) != Box12Codes.end();
+    if (!known) {
+      Add(Severity::Error, RuleCode::Box12UnknownCode, codeColumn, Quoted(codeColumn, code) + " is not a box 12 code",
+          "a " + std::to_string(TaxYear) + " box 12 code: A to H, J to N, P to T, V, W, Y, Z, AA, BB, "
+          "DD to HH, II, TA, TP or TT");
+    } else if (upper != code) {
+      Add(Severity::Warning, RuleCode::Box12LowerCase, codeColumn, Quoted(codeColumn, code) + " prints in small letters",
+          "the code in capitals, " + Quoted(codeColumn, upper));
+    }
+    if (!hasAmount) {
+      Add(Severity::Error, RuleCode::Box12NoAmount, codeColumn,
+          "box " + box + " has the code " + Quoted(codeColumn, code) + " but no amount",
+          "its amount in column " + ColumnLetters(amountColumn));
+    }
+  }
+
+  // A box 14 line that carries box 14b holds one or two Treasury tipped occupation codes.
+  void CheckBox14b() {
+    for (int c : Box14LineFields) {
+      const std::optional<std::u16string_view> codes = Box14bText(Raw(c));
+      if (!codes) continue;
+      const char* why = nullptr;
+      switch (CheckTippedOccupationCodes(*codes)) {
+        case TippedOccupationCodes::Valid: continue;
+        case TippedOccupationCodes::NotThreeDigits: why = " are not codes of three digits each"; break;
+        case TippedOccupationCodes::MoreThanTwo: why = " are more than two codes"; break;
+      }
+      Add(Severity::Error, RuleCode::Box14bCodes, c, "box 14b's " + Quoted(c, *codes) + why,
+          "one or two Treasury tipped occupation codes of three digits, such as 102 or 102 305");
+    }
+  }
+
+  std::optional<int64_t> Amount(int c) const {
+    const std::u16string_view v = Value(c);
+    if (v.empty()) return 0;
+    return Cents(v);
+  }
+
+  void CheckSocialSecurity() {
+    const auto b3 = Amount(field::box3SocialSecurityWages), b4 = Amount(field::box4SocialSecurityTax),
+               b7 = Amount(field::box7SocialSecurityTips);
+    if (!b3 || !b7) return;
+    if (*b3 + *b7 > WageBaseCents) {
+      Add(Severity::Error, RuleCode::WageBaseExceeded, field::box3SocialSecurityWages,
+          "box 3 plus box 7 is " + Money(*b3 + *b7) + ", more than the " + std::to_string(TaxYear) +
+              " social security wage base",
+          "box 3 plus box 7 at most " + Money(WageBaseCents));
+    }
+    if (!b4) return;
+    const int64_t due = AtRate(std::min(*b3 + *b7, WageBaseCents), SocialSecurityRateBasisPoints);
+    if (*b4 > due + TaxToleranceCents || *b4 + TaxToleranceCents < due) {
+      Add(Severity::Warning, RuleCode::SocialSecurityTaxOff, field::box4SocialSecurityTax,
+          "box 4 is " + Money(*b4) + ", while 6.2 % of box 3 plus box 7 is " + Money(due),
+          "6.2 % of boxes 3 and 7, within a few cents");
+    }
+  }
+
+  // Box 6 is 1.45 % of box 5, and 0.9 % more of the part above $200,000: both directions
+  // count, since the employer's share (twice the rate) withheld by mistake passes the lower
+  // bound.
+  void CheckMedicare() {
+    const auto b5 = Amount(field::box5MedicareWages), b6 = Amount(field::box6MedicareTax);
+    if (!b5 || !b6 || (*b5 == 0 && *b6 == 0)) return;
+    const int64_t above = std::max<int64_t>(0, *b5 - AdditionalMedicareThresholdCents);
+    const int64_t due = AtRate(*b5, MedicareRateBasisPoints) + AtRate(above, AdditionalMedicareRateBasisPoints);
+    if (*b6 > due + TaxToleranceCents || *b6 + TaxToleranceCents < due) {
+      Add(Severity::Warning, RuleCode::MedicareTaxOff, field::box6MedicareTax,
+          "box 6 is " + Money(*b6) + ", while the Medicare tax on box 5 is " + Money(due) +
+              (above > 0 ? " (1.45 %, and 0.9 % more above $200,000)" : " (1.45 %)"),
+          "1.45 % of box 5, and 0.9 % more of box 5 above $200,000, within a few cents");
+    }
+  }
+
+  void CheckStateRow(int first) {
+    const bool hasMoney = !Value(first + 2).empty() || !Value(first + 3).empty();
+    if (!hasMoney) return;
+    if (Value(first).empty()) {
+      Add(Severity::Error, RuleCode::StateRowNoState, first, "state wages or tax without a state",
+          "the state's USPS code in column " + ColumnLetters(first));
+    }
+    if (Value(first + 1).empty()) {
+      Add(Severity::Error, RuleCode::StateRowNoStateId, first + 1,
+          "state wages or tax without the employer's state ID number",
+          "the employer's ID number for that state in column " + ColumnLetters(first + 1));
+    }
+  }
+
+  // Text columns whose reader turns a number cell into a form of its own: the control number
+  // gets two decimals, an employer's state ID loses its fraction.
+  void CheckNumberCells() {
+    if (cells_ == nullptr) return;
+    for (int c : {field::controlNumber, field::state1EmployerStateId, field::state2EmployerStateId}) {
+      const import::CellValue& cell = (*cells_)[c];
+      if (cell.kind != import::CellKind::Number) continue;
+      std::u16string exact;
+      import::TwoDecimalForm(cell.number, exact);
+      if (c == field::controlNumber) {
+        Add(Severity::Warning, RuleCode::NumberWithDecimals, c,
+            "a number cell, which the copy prints with two decimals as " + Quoted(c, Raw(c)),
+            "the value as a text cell (format the column as Text, or type an apostrophe "
+            "before it), so that it prints as typed");
+      } else if (Raw(c) + u".00" != exact) {
+        Add(Severity::Warning, RuleCode::NumberTruncated, c,
+            "the number " + Quoted(c, exact) + " prints without its fraction, as " + Quoted(c, Raw(c)),
+            "the ID as a text cell, so that it prints as typed");
+      }
+    }
+  }
+
+  void CheckCharacters() {
+    for (int c = 0; c < W2FieldCount; ++c) {
+      const ValueKind kind = ReferenceColumns()[static_cast<size_t>(c)].kind;
+      if (kind == ValueKind::VoidFlag || kind == ValueKind::Box9) continue;
+      const std::u16string& raw = Raw(c);
+      // ASCII is all in the code page.
+      if (std::all_of(raw.begin(), raw.end(), [](char16_t ch) { return ch < 0x80; })) continue;
+      const std::u16string_view value = Value(c);
+      if (value.empty()) continue;
+      // What the copy draws: the code page's bytes, with the best fit for what it lacks.
+      const std::u16string printed = platform::AnsiToWide(platform::WideToAnsi(value));
+      if (printed == value) continue;
+      std::u16string which;
+      for (size_t i = 0; i < value.size(); ++i) {
+        std::u16string one(1, value[i]);
+        if (value[i] >= 0xD800 && value[i] <= 0xDBFF && i + 1 < value.size()) one += value[++i];
+        if (platform::AnsiToWide(platform::WideToAnsi(one)) != one && which.find(one) == std::u16string::npos) {
+          which += one;
+        }
+      }
+      Add(Severity::Warning, RuleCode::NotInCodePage, c,
+          Quoted(c, value) + " has characters the form's font cannot show (" + Quoted(c, which) +
+              "): the copy prints " + Quoted(c, printed),
+          "characters of Windows-1252 (Latin letters, accents included)");
+    }
+  }
+
+  // Every text as the copy draws it, measured by the copy's own fitting.
+  void CheckPrintedTexts() {
+    pdf::CopyTexts(fields_, /*maskSsn=*/false, texts_);
+    for (const pdf::CopyText& t : texts_) {
+      if (formats::text::WithoutEndWhiteSpace(t.text).empty()) continue;
+      const int c = t.field;
+      const bool cityLine = c == field::employerCity || c == field::employeeCity;
+      const std::string quoted = (cityLine ? "the line " : "") + Quoted(c, t.text);
+      const std::u16string_view inner = formats::text::WithoutEndWhiteSpace(t.text);
+      if (inner.find_first_of(u"\n\r") != std::u16string_view::npos) {
+        if (t.cell->primitive == pdf::layout::Primitive::Fit) {
+          Add(Severity::Error, RuleCode::LineBreak, c,
+              quoted + " holds a line break: the copy prints what follows it on a line of its "
+              "own, over the box below", "the value on one line");
+        } else {
+          Add(Severity::Warning, RuleCode::LineBreak, c,
+              quoted + " holds a line break, which the copy prints as a space", "the value on one line");
+        }
+      }
+      const pdf::FitVerdict verdict = fit_.Check(*t.cell, t.text);
+      if (verdict.outcome == pdf::FitOutcome::Fits) continue;
+      Add(Severity::Warning, RuleCode::TooLong, c,
+          quoted + " is too long for box " + Box(c) + " even at 6 pt: " +
+              (verdict.outcome == pdf::FitOutcome::RunsOut ? "it runs out of its box to the left"
+                                                           : "the copy cuts it at its end"),
+          "at most " + Inches(t.cell->width) + " inches of text at 6 pt");
+    }
+  }
+
+  int record_;
+  const W2Record& fields_;
+  const RowCells* cells_;
+  pdf::FitCheck& fit_;
+  std::vector<pdf::CopyText>& texts_;
+  std::vector<Problem>& out_;
+  size_t first_;
+};
+
+}  // namespace
+
+void RecordRules::Check(int record, const W2Record& fields, const RowCells* cells,
+                        std::vector<Problem>& out) {
+  Checker(record, fields, cells, fit_, texts_, out).Run();
+}
+
+}  // namespace w2forms::rules
