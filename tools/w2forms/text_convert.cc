@@ -1,13 +1,7 @@
-// UTF-8 <-> UTF-16 conversion with U+FFFD for what cannot be converted. UTF-16 to UTF-8 is
-// the library's own. The decoder is the command's: it replaces each maximal subpart of an
-// ill-formed sequence (E0 80 80 gives three U+FFFD), as editors and terminals show such
-// bytes in a path or an argument, while the library's reader (workbook text, packed files;
-// on Windows the system's) gives one U+FFFD for a whole malformed sequence.
+// UTF-8 <-> UTF-16 conversion with U+FFFD for what cannot be converted.
 #include "text_convert.h"
 
 #include <cstdint>
-
-#include "formats/text/utf8.h"
 
 namespace w2cli {
 namespace {
@@ -21,6 +15,24 @@ void AppendCodePoint(std::u16string& out, char32_t c) {
     c -= 0x10000;
     out += static_cast<char16_t>(0xD800 + (c >> 10));
     out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+  }
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
   }
 }
 
@@ -83,7 +95,23 @@ std::u16string Utf8ToUtf16(std::string_view bytes) {
   return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) { return w2forms::formats::text::Utf16ToUtf8(text); }
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t u = text[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      AppendUtf8(out, 0x10000 + ((char32_t{u} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      AppendUtf8(out, Replacement);
+    } else {
+      AppendUtf8(out, u);
+    }
+  }
+  return out;
+}
 
 static_assert(sizeof(w2_char16) == sizeof(char16_t), "the C interface's strings are UTF-16");
 
