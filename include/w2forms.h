@@ -155,7 +155,8 @@ W2_API int32_t W2_CALL W2ExcelImportToPackedFile(const w2_char16* workbookPath,
  *   2 the rule's code, stable from release to release (below);
  *   3 the worksheet row as a spreadsheet numbers it (1 is the heading row), or for packed
  *     records the record's number from 1;
- *   4 the column letter, A to BH (field k of a packed record is column k);
+ *   4 the column letter, A to BH, or BI for a worksheet's box 14b codes (field k of a
+ *     packed record is column k);
  *   5 the W-2 box of that column ("a", "12b", "15"; "Void" for column A);
  *   6 the value as read, a social security number shown only by its last four digits;
  *   7 the sentence: what is wrong, then "; expected: " and what the form expects.
@@ -182,7 +183,7 @@ W2_API int32_t W2_CALL W2ExcelImportToPackedFile(const w2_char16* workbookPath,
  * import reads as empty, worksheets only, error); text.line-break,
  * text.not-in-code-page, text.too-long (measured as the copy fits it). */
 
-/* Checks worksheet sheetIndex (0-based) of an .xls or .xlsx workbook. */
+/* Checks worksheet sheetIndex (0-based) of any workbook W2ExcelSheetCount reads. */
 W2_API int32_t W2_CALL W2CheckWorksheet(const w2_char16* workbookPath, int32_t sheetIndex,
                                         const w2_char16* outProblemsPath, int32_t* outErrorCount,
                                         int32_t* outWarningCount, w2_char16* errBuf,
