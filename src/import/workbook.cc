@@ -79,7 +79,7 @@ formats::Result<const Sheet*, ImportError> Workbook::sheet(int index) {
   if (i < sheets_.size() && sheets_[i]) return static_cast<const Sheet*>(sheets_[i].get());
   auto cells = formats::ReadCells(*opened_.reader, i);
   std::optional<std::string> failure;
-  if (!cells) failure = std::move(cells.error());
+  if (!cells) failure = cells.error();
   if (auto error = ReadFailure(i, std::move(failure))) return Fail(std::move(*error));
   if (sheets_.size() <= i) sheets_.resize(i + 1);
   sheets_[i] = std::make_unique<TableSheet>(opened_.reader->sheetName(i), std::move(cells.value()));
