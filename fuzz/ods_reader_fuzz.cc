@@ -1,5 +1,6 @@
 // Fuzzes the OpenDocument reader from the zip container up: open, then read every sheet
-// and look at every cell it kept.
+// and look at every cell it kept; and opened as an import opens it, its first sheet read
+// with the sheet list pending.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,7 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   limits.totalBytes = 32 << 20;
   limits.cells = 200'000;
   limits.sharedStringChars = 1 << 20;
-  auto reader = ods::OdsReader::Open(std::make_unique<MemorySource>(std::span<const uint8_t>(data, size)), limits);
+  const std::span<const uint8_t> bytes(data, size);
+  if (auto unlisted = ods::OdsReader::OpenUnlisted(std::make_unique<MemorySource>(bytes), limits)) {
+    (void)ReadCells(*unlisted.value(), 0);
+    for (size_t i = 0; i < unlisted.value()->sheetCount(); ++i) (void)unlisted.value()->sheetName(i);
+  }
+  auto reader = ods::OdsReader::Open(std::make_unique<MemorySource>(bytes), limits);
   if (!reader) {
     (void)package::PackageErrorMessage(reader.error());
     return 0;

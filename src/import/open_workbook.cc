@@ -12,14 +12,15 @@ std::u16string WorkbookExtension(std::u16string_view path) {
   return ext;
 }
 
-formats::Result<Workbook, ImportError> OpenWorkbook(const char16_t* workbookPath) {
+formats::Result<Workbook, ImportError> OpenWorkbook(const char16_t* workbookPath,
+                                                    SheetListing listing) {
   if (workbookPath == nullptr || workbookPath[0] == 0) {
     return formats::Fail(ImportError{ImportErrorCode::NoWorkbookPath});
   }
   const std::u16string ext = WorkbookExtension(workbookPath);
   const WorkbookFormat* named = FormatNamed(ext);
   if (!named) return formats::Fail(ImportError{ImportErrorCode::NotAWorkbookName});
-  return Workbook::Open(workbookPath, *named);
+  return Workbook::Open(workbookPath, *named, listing);
 }
 
 }  // namespace w2forms::import

@@ -19,6 +19,7 @@ std::u16string WorkbookExtension(std::u16string_view path);
 // The workbook at workbookPath, whose name must end in .xls, .xlsx, .ods, .csv, .tsv or .txt
 // (in any case), read by the reader its content calls for (see Workbook::Open); or why there
 // is none. A null path reads as empty. What an allocation throws passes on.
-formats::Result<Workbook, ImportError> OpenWorkbook(const char16_t* workbookPath);
+formats::Result<Workbook, ImportError> OpenWorkbook(
+    const char16_t* workbookPath, SheetListing listing = SheetListing::OnOpen);
 
 }  // namespace w2forms::import

@@ -175,7 +175,8 @@ ImportOutcome ImportToPackedFile(const char16_t* workbookPath, int32_t sheetInde
   if (outFilePath == nullptr || outFilePath[0] == 0) {
     return {{}, ImportError{ImportErrorCode::NoOutputPath}};
   }
-  auto book = OpenWorkbook(workbookPath);
+  // One sheet is read: its reading lists the sheets, where only a reading of the cells can.
+  auto book = OpenWorkbook(workbookPath, SheetListing::WithSheet);
   if (!book) return {{}, book.error()};
   // The packed file must never take the workbook's place.
   const std::u16string_view inputs[] = {workbookPath};

@@ -17,12 +17,11 @@ ImportError LoadFailed(std::string reason) {
 
 }  // namespace
 
-Workbook::Workbook(OpenedReader opened) : opened_(std::move(opened)) {
-  sheets_.resize(opened_.reader->sheetCount());
-}
+Workbook::Workbook(OpenedReader opened) : opened_(std::move(opened)) {}
 
 formats::Result<Workbook, ImportError> Workbook::Open(std::u16string_view path,
-                                                      const WorkbookFormat& named) {
+                                                      const WorkbookFormat& named,
+                                                      SheetListing listing) {
   const auto cannotOpen = [] {
     return Fail(LoadFailed(formats::biff::WorkbookErrorSentence(
         formats::biff::WorkbookError::CannotOpen)));
@@ -35,11 +34,39 @@ formats::Result<Workbook, ImportError> Workbook::Open(std::u16string_view path,
   const WorkbookFormat& format = FormatOf(std::span<const uint8_t>(head, *got), named);
   auto opened = format.open(std::move(file.value()), path);
   if (!opened) return Fail(LoadFailed(opened.error()));
+  if (listing == SheetListing::OnOpen) {
+    if (auto failure = opened->reader->ListSheets()) return Fail(LoadFailed(std::move(*failure)));
+  }
   return Workbook(std::move(opened.value()));
 }
 
 int Workbook::sheetCount() const {
-  return sheets_.size() > INT_MAX ? INT_MAX : static_cast<int>(sheets_.size());
+  const size_t count = opened_.reader->sheetCount();
+  return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+}
+
+std::optional<ImportError> Workbook::RefuseIndex(int index) {
+  formats::WorkbookReader& reader = *opened_.reader;
+  if (index < 0) {
+    // A workbook that cannot be read says so before any index is judged.
+    if (auto failure = reader.ListSheets()) return LoadFailed(std::move(*failure));
+    return ImportError{ImportErrorCode::SheetMissing};
+  }
+  if (!reader.sheetsPending() && index >= sheetCount())
+    return ImportError{ImportErrorCode::SheetMissing};
+  return std::nullopt;
+}
+
+std::optional<ImportError> Workbook::ReadFailure(size_t index,
+                                                 std::optional<std::string> failure) const {
+  const formats::WorkbookReader& reader = *opened_.reader;
+  if (failure) {
+    if (reader.listingFailed()) return LoadFailed(std::move(*failure));
+    return ImportError{ImportErrorCode::SheetNotOpened, std::move(*failure)};
+  }
+  // A pending list read through without the sheet.
+  if (index >= reader.sheetCount()) return ImportError{ImportErrorCode::SheetMissing};
+  return std::nullopt;
 }
 
 const std::u16string& Workbook::sheetName(int index) const {
@@ -47,23 +74,26 @@ const std::u16string& Workbook::sheetName(int index) const {
 }
 
 formats::Result<const Sheet*, ImportError> Workbook::sheet(int index) {
-  if (index < 0 || index >= sheetCount()) return Fail(ImportError{ImportErrorCode::SheetMissing});
+  if (auto refused = RefuseIndex(index)) return Fail(std::move(*refused));
   const auto i = static_cast<size_t>(index);
-  std::unique_ptr<TableSheet>& slot = sheets_[i];
-  if (slot) return static_cast<const Sheet*>(slot.get());
+  if (i < sheets_.size() && sheets_[i]) return static_cast<const Sheet*>(sheets_[i].get());
   auto cells = formats::ReadCells(*opened_.reader, i);
-  if (!cells) return Fail(ImportError{ImportErrorCode::SheetNotOpened, cells.error()});
-  slot = std::make_unique<TableSheet>(opened_.reader->sheetName(i), std::move(cells.value()));
-  return static_cast<const Sheet*>(slot.get());
+  std::optional<std::string> failure;
+  if (!cells) failure = std::move(cells.error());
+  if (auto error = ReadFailure(i, std::move(failure))) return Fail(std::move(*error));
+  if (sheets_.size() <= i) sheets_.resize(i + 1);
+  sheets_[i] = std::make_unique<TableSheet>(opened_.reader->sheetName(i), std::move(cells.value()));
+  return static_cast<const Sheet*>(sheets_[i].get());
 }
 
 formats::Result<StreamOutcome, ImportError> Workbook::streamSheet(int index,
                                                                   RowConsumer& consumer) {
-  if (index < 0 || index >= sheetCount()) return Fail(ImportError{ImportErrorCode::SheetMissing});
+  if (auto refused = RefuseIndex(index)) return Fail(std::move(*refused));
+  const auto i = static_cast<size_t>(index);
   RowAssembler rows(consumer);
-  std::optional<std::string> failure = opened_.reader->StreamCells(static_cast<size_t>(index), rows);
+  std::optional<std::string> failure = opened_.reader->StreamCells(i, rows);
   if (rows.ended()) return *rows.ended();
-  if (failure) return Fail(ImportError{ImportErrorCode::SheetNotOpened, std::move(*failure)});
+  if (auto error = ReadFailure(i, std::move(failure))) return Fail(std::move(*error));
   return rows.Finish();
 }
 

@@ -15,6 +15,11 @@
 
 namespace w2forms::import {
 
+// When a workbook's sheets are listed: on opening, for a host that asks for the sheets; or
+// as a sheet is read, for an import of one sheet, so that a format whose list stands only
+// among the cells (OpenDocument) is read once, not once to list and once to import.
+enum class SheetListing { OnOpen, WithSheet };
+
 class Workbook {
  public:
   // The workbook in the file at path, which is opened once. Its first bytes choose the
@@ -23,10 +28,14 @@ class Workbook {
   // OpenDocument package (its mimetype entry first, as ODF requires) the .ods reader, any
   // other zip the .xlsx reader, and anything else the reader of `named`, the format the
   // file's name claims. LoadFailed with the reader's
-  // reason when the file cannot be read. What an allocation throws passes on.
-  static formats::Result<Workbook, ImportError> Open(std::u16string_view path,
-                                                     const WorkbookFormat& named);
+  // reason when the file cannot be read. What an allocation throws passes on. WithSheet
+  // leaves a pending sheet list (see WorkbookReader::sheetsPending) to the first sheet read:
+  // its LoadFailed then comes from sheet() or streamSheet().
+  static formats::Result<Workbook, ImportError> Open(
+      std::u16string_view path, const WorkbookFormat& named,
+      SheetListing listing = SheetListing::OnOpen);
 
+  // The sheets listed so far: all of them unless the listing waits for a sheet read.
   int sheetCount() const;
   // The name of the sheet at index (0 to sheetCount() - 1) as the workbook lists it; no cell
   // is read, so listing every name costs one opening of the workbook.
@@ -44,6 +53,11 @@ class Workbook {
 
  private:
   explicit Workbook(OpenedReader opened);
+  // Why index is no sheet to read, as far as it is known before the reading.
+  std::optional<ImportError> RefuseIndex(int index);
+  // The reader's failure of a sheet read, or SheetMissing for a sheet the read found to
+  // be none: nothing when the sheet was read.
+  std::optional<ImportError> ReadFailure(size_t index, std::optional<std::string> failure) const;
 
   OpenedReader opened_;
   std::vector<std::unique_ptr<TableSheet>> sheets_;  // one slot per sheet, filled on request

@@ -43,7 +43,9 @@ formats::Result<OpenedReader, std::string> OpenXlsx(platform::InputFile file,
 
 formats::Result<OpenedReader, std::string> OpenOds(platform::InputFile file,
                                                    std::u16string_view) {
-  auto reader = formats::ods::OdsReader::Open(std::make_unique<platform::InputFile>(std::move(file)));
+  // The sheets are listed when the workbook asks (see Workbook::Open).
+  auto reader =
+      formats::ods::OdsReader::OpenUnlisted(std::make_unique<platform::InputFile>(std::move(file)));
   if (!reader) return Fail(formats::package::PackageErrorMessage(reader.error()));
   return OpenedReader{std::nullopt, std::move(reader.value())};
 }

@@ -221,3 +221,62 @@ TEST_F(HostileWorkbooks, OpenDocumentAndTextBombsAreRefusedWithTheirSentence) {
 }
 
 }  // namespace
+
+namespace {
+
+// An .ods read in one pass by the import still gives the sentences a listing on opening
+// gave, by where the fault lies: in the workbook (the count refuses it too) or in the
+// sheet's cells; and a refused import leaves the packed file that was there as it was.
+TEST_F(HostileWorkbooks, AnOpenDocumentImportReadInOnePassRefusesAsTheListingDid) {
+  const std::string ns =
+      " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+      " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+      " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+  const auto ods = [&](const std::string& tables) {
+    return w2test::BuildOpenDocument("application/vnd.oasis.opendocument.spreadsheet",
+                                     {{"content.xml", "<office:document-content" + ns +
+                                                          "><office:body><office:spreadsheet>" + tables +
+                                                          "</office:spreadsheet></office:body></office:document-content>"}});
+  };
+  const auto text = [](const std::string& s) {
+    return "<table:table-cell office:value-type=\"string\"><text:p>" + s + "</text:p></table:table-cell>";
+  };
+  // A heading row and a row of an employee, which the import would write as a record.
+  const std::string rows = "<table:table-row>" + text("SSN") + text("First") + "</table:table-row>"
+                           "<table:table-row>" + text("123-45-6789") + text("Ann") + "</table:table-row>";
+  const std::string sheet = "<table:table table:name=\"Staff\">" + rows + "</table:table>";
+  const std::string workbookDamaged =
+      "Excel could not open the workbook. The workbook is damaged: its part content.xml could not be read.";
+  const struct {
+    const char* name;
+    std::string bytes;
+    int32_t sheet;
+    int32_t count;  // what W2ExcelSheetCount answers
+    std::string message;
+  } cases[] = {
+      {"XML damaged inside the sheet, after a record", ods("<table:table table:name=\"Staff\">" + rows + "<x></table:table>"), 0, -1, workbookDamaged},
+      {"XML damaged after the sheet", ods(sheet + "<table:table table:name=\"B\"><x></table:table>"), 0, -1, workbookDamaged},
+      {"a damaged value after a record", ods("<table:table table:name=\"Staff\">" + rows +
+                                             "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"1,5\"/></table:table-row></table:table>"),
+       0, 1, std::string(CouldNotOpen) + "The workbook is damaged: its part content.xml could not be read."},
+      {"a sheet past the tables", ods(sheet), 1, 1, "The selected worksheet does not exist."},
+      {"a sheet before the first", ods("<table:table table:name=\"B\"><x></table:table>"), -1, -1, workbookDamaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w2test::WriteFile(dir_ / "book.ods", c.bytes);
+    w2test::WriteFile(dir_ / "import.w2p", "the last import");
+    const std::u16string book = U16((dir_ / "book.ods").string());
+    const std::u16string out = U16((dir_ / "import.w2p").string());
+    w2_char16 msg[400] = {0};
+    EXPECT_EQ(W2ExcelSheetCount(book.c_str(), msg, 400), c.count);
+    int32_t records = -1, blanks = -1;
+    msg[0] = 0;
+    EXPECT_EQ(W2ExcelImportToPackedFile(book.c_str(), c.sheet, out.c_str(), &records, &blanks, msg, 400), 0);
+    EXPECT_EQ(w2test::Utf8(msg), c.message);
+    EXPECT_EQ(records, 0);
+    EXPECT_EQ(w2test::ReadFile(dir_ / "import.w2p"), "the last import");
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "formats/ods/content_part.h"
 
 #include <charconv>
+#include <cstring>
 #include <set>
 
 #include "formats/ods/odf_values.h"
@@ -22,7 +23,6 @@ using package::PackageErrorCode;
 using package::XmlHandler;
 using package::XmlName;
 using package::XmlNs;
-using package::FindAttribute;
 using package::LocalIs;
 
 // The rows and columns of a sheet in LibreOffice Calc and Excel; a cell past them is no
@@ -33,6 +33,77 @@ constexpr uint64_t MaxColumns = 16'384;
 // each name it lists would only cost memory.
 constexpr size_t MaxSheets = 10'000;
 
+// OpenDocument's own namespaces share this head; the vocabulary and version follow it.
+constexpr std::string_view OdfUriHead = "urn:oasis:names:tc:opendocument:xmlns:";
+
+// Splits a name as SplitXmlName does, with OpenDocument's namespaces told apart by the few
+// bytes after their common head: a content part names them on every element and
+// attribute, and no default namespace lets the scope's window serve.
+XmlName SplitOdfName(const char* name) {
+  if (std::strncmp(name, OdfUriHead.data(), OdfUriHead.size()) == 0) {
+    const char* rest = name + OdfUriHead.size();
+    const auto is = [rest](std::string_view vocabulary) {
+      return std::strncmp(rest, vocabulary.data(), vocabulary.size()) == 0;
+    };
+    if (is("table:1.0\x01")) return {XmlNs::OdfTable, rest + 10};
+    if (is("text:1.0\x01")) return {XmlNs::OdfText, rest + 9};
+    if (is("office:1.0\x01")) return {XmlNs::OdfOffice, rest + 11};
+    if (is("style:1.0\x01")) return {XmlNs::OdfStyle, rest + 10};
+  }
+  return package::SplitXmlName(name);
+}
+
+// The value of the attribute of that namespace and local name, or null.
+const char* FindOdfAttribute(const char** attributes, XmlNs ns, std::string_view local) {
+  for (const char** a = attributes; *a; a += 2) {
+    const XmlName name = SplitOdfName(a[0]);
+    if (name.ns == ns && local == name.local) return a[1];
+  }
+  return nullptr;
+}
+
+// The attributes a table cell's value is read from, found in one pass over its attributes
+// (this runs for every cell of the sheet).
+struct CellAttributes {
+  const char* columnsRepeated = nullptr;
+  const char* formula = nullptr;
+  const char* valueType = nullptr;
+  const char* value = nullptr;
+  const char* dateValue = nullptr;
+  const char* timeValue = nullptr;
+  const char* booleanValue = nullptr;
+  const char* stringValue = nullptr;
+  // LibreOffice marks a formula whose result is an error with its own calcext:value-type
+  // beside a string type and an empty string value.
+  bool errorResult = false;
+
+  explicit CellAttributes(const char** attributes) {
+    for (const char** a = attributes; *a; a += 2) {
+      const XmlName name = SplitOdfName(a[0]);
+      const std::string_view local(name.local);
+      const char* v = a[1];
+      switch (name.ns) {
+        case XmlNs::OdfTable:
+          if (local == "number-columns-repeated") columnsRepeated = v;
+          else if (local == "formula") formula = v;
+          break;
+        case XmlNs::OdfOffice:
+          if (local == "value-type") valueType = v;
+          else if (local == "value") value = v;
+          else if (local == "date-value") dateValue = v;
+          else if (local == "time-value") timeValue = v;
+          else if (local == "boolean-value") booleanValue = v;
+          else if (local == "string-value") stringValue = v;
+          break;
+        case XmlNs::Other:
+          if (!errorResult && local == "value-type") errorResult = std::string_view(v) == "error";
+          break;
+        default: break;
+      }
+    }
+  }
+};
+
 // A repeat count as ODF writes it (a positiveInteger); 0 when the text is none.
 uint64_t ParseRepeat(const char* text) {
   if (!text) return 1;
@@ -41,13 +112,6 @@ uint64_t ParseRepeat(const char* text) {
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
   if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return 0;
   return n;
-}
-
-// LibreOffice marks a formula whose result is an error with its own calcext:value-type
-// beside a string type and an empty string value.
-bool IsError(const char** attributes) {
-  const char* calc = FindAttribute(attributes, XmlNs::Other, "value-type");
-  return calc && std::string_view(calc) == "error";
 }
 
 struct Cell {
@@ -64,20 +128,26 @@ enum class Kind : unsigned char {
 
 class ContentHandler final : public XmlHandler {
  public:
-  // Lists the tables when target is nothing, else streams the cells of table `target`.
-  ContentHandler(std::optional<size_t> target, const package::PackageLimits& limits,
-                 std::string part, CellSink* sink)
-      : target_(target), limits_(limits), part_(std::move(part)), sink_(sink) {}
+  // Lists the tables when target is nothing, else streams the cells of table `target`;
+  // with throughPart, the rest of the part is then read as a listing is.
+  ContentHandler(std::optional<size_t> target, bool throughPart,
+                 const package::PackageLimits& limits, std::string part, CellSink* sink)
+      : target_(target), throughPart_(throughPart), limits_(limits), part_(std::move(part)),
+        sink_(sink) {}
 
   std::vector<OdsSheet> sheets;
+  // The target table was read to its end, and the part was not to be read through.
   bool finished() const { return finished_; }
+  // The parse was stopped by a fault in the target table's cells (or by the sink), not by
+  // the part.
+  bool cellsFailed() const { return cellsFailed_; }
 
   void StartElement(const char* name, const char** attributes) override {
     if (skip_ > 0) {
       ++skip_;
       return;
     }
-    stack_.push_back(Classify(SplitName(name), attributes));
+    stack_.push_back(Classify(SplitOdfName(name), attributes));
     if (stack_.back() == Kind::Skip) skip_ = 1;
   }
 
@@ -95,7 +165,7 @@ class ContentHandler final : public XmlHandler {
       case Kind::Spreadsheet: inSpreadsheet_ = false; break;
       case Kind::Table:
         inTable_ = false;
-        if (inTarget_) {
+        if (inTarget_ && !throughPart_) {
           // The rest of the part holds nothing of this sheet.
           finished_ = true;
           Stop(MakePackageError(PackageErrorCode::TooLarge));
@@ -139,14 +209,14 @@ class ContentHandler final : public XmlHandler {
         return Kind::Other;
       case XmlNs::OdfStyle:
         if (inStyles_ && LocalIs(n.local, "style")) {
-          const char* family = FindAttribute(attributes, XmlNs::OdfStyle, "family");
-          const char* styleName = FindAttribute(attributes, XmlNs::OdfStyle, "name");
+          const char* family = FindOdfAttribute(attributes, XmlNs::OdfStyle, "family");
+          const char* styleName = FindOdfAttribute(attributes, XmlNs::OdfStyle, "name");
           if (family && styleName && std::string_view(family) == "table") {
             tableStyle_ = styleName;
             return Kind::TableStyle;
           }
         } else if (!tableStyle_.empty() && LocalIs(n.local, "table-properties")) {
-          const char* display = FindAttribute(attributes, XmlNs::OdfTable, "display");
+          const char* display = FindOdfAttribute(attributes, XmlNs::OdfTable, "display");
           if (display && std::string_view(display) == "false") hiddenStyles_.insert(tableStyle_);
         }
         return Kind::Other;
@@ -163,12 +233,12 @@ class ContentHandler final : public XmlHandler {
       // A table inside a table is a cell's sub-table, no sheet.
       if (!inSpreadsheet_ || inTable_) return Kind::Skip;
       if (sheets.size() >= MaxSheets) {
-        TooLarge();
+        Stop(MakePackageError(PackageErrorCode::TooLarge));
         return Kind::Skip;
       }
       const size_t index = sheets.size();
-      const char* name = FindAttribute(attributes, XmlNs::OdfTable, "name");
-      const char* style = FindAttribute(attributes, XmlNs::OdfTable, "style-name");
+      const char* name = FindOdfAttribute(attributes, XmlNs::OdfTable, "name");
+      const char* style = FindOdfAttribute(attributes, XmlNs::OdfTable, "style-name");
       sheets.push_back(OdsSheet{name ? text::Utf8ToUtf16(name) : std::u16string(),
                                 style && hiddenStyles_.count(style) > 0});
       if (!target_ || *target_ != index) return Kind::Skip;  // its rows are not wanted
@@ -200,7 +270,7 @@ class ContentHandler final : public XmlHandler {
     }
     if (!inParagraph_) return Kind::Other;
     if (LocalIs(local, "s")) {
-      const uint64_t count = ParseRepeat(FindAttribute(attributes, XmlNs::OdfText, "c"));
+      const uint64_t count = ParseRepeat(FindOdfAttribute(attributes, XmlNs::OdfText, "c"));
       for (uint64_t i = 0; i < count && !textTooLong_; ++i) Append(' ');
       lastSpace_ = false;
     } else if (LocalIs(local, "tab")) {
@@ -223,13 +293,18 @@ class ContentHandler final : public XmlHandler {
     text_ += c;
   }
 
-  void Damaged() { Stop(MakePackageError(PackageErrorCode::DamagedPart, part_)); }
-  void TooLarge() { Stop(MakePackageError(PackageErrorCode::TooLarge)); }
+  // The faults of the target table's cells; the part's own are the parse's.
+  void CellsFail(PackageErrorCode code, std::string part = {}) {
+    if (!stopped()) cellsFailed_ = true;
+    Stop(MakePackageError(code, std::move(part)));
+  }
+  void Damaged() { CellsFail(PackageErrorCode::DamagedPart, part_); }
+  void TooLarge() { CellsFail(PackageErrorCode::TooLarge); }
 
   void StartRow(const char** attributes) {
     inRow_ = true;
     column_ = 0;
-    rowRepeat_ = ParseRepeat(FindAttribute(attributes, XmlNs::OdfTable, "number-rows-repeated"));
+    rowRepeat_ = ParseRepeat(FindOdfAttribute(attributes, XmlNs::OdfTable, "number-rows-repeated"));
     if (rowRepeat_ == 0) return Damaged();
     rowCells_.clear();
     rowChars_ = 0;
@@ -241,40 +316,43 @@ class ContentHandler final : public XmlHandler {
     inParagraph_ = false;
     textTooLong_ = false;
     text_.clear();
-    cell_ = Cell{};
-    stringValue_.reset();
-    columnRepeat_ = ParseRepeat(FindAttribute(attributes, XmlNs::OdfTable, "number-columns-repeated"));
+    cell_.kind = CellKind::Empty;
+    cell_.number = 0;
+    cell_.boolean = false;
+    cell_.text.clear();  // its buffer kept from cell to cell
+    hasStringValue_ = false;
+    const CellAttributes cell(attributes);
+    columnRepeat_ = ParseRepeat(cell.columnsRepeated);
     if (columnRepeat_ == 0) return Damaged();
-    const char* type = FindAttribute(attributes, XmlNs::OdfOffice, "value-type");
-    const std::string_view t = type ? type : "";
-    const auto attribute = [&](const char* local) -> std::string_view {
-      const char* v = FindAttribute(attributes, XmlNs::OdfOffice, local);
-      return v ? v : std::string_view();
-    };
+    const std::string_view t = cell.valueType ? cell.valueType : "";
+    const auto text = [](const char* v) { return v ? std::string_view(v) : std::string_view(); };
     std::optional<double> number;
     if (t == "float" || t == "percentage" || t == "currency") {
-      number = ParseOdfNumber(attribute("value"));
+      number = ParseOdfNumber(text(cell.value));
     } else if (t == "date") {
-      number = IsoDateToSerial(attribute("date-value"), DateSystem::Excel1900);
+      number = IsoDateToSerial(text(cell.dateValue), DateSystem::Excel1900);
     } else if (t == "time") {
-      number = ParseOdfDuration(attribute("time-value"));
+      number = ParseOdfDuration(text(cell.timeValue));
     } else if (t == "boolean") {
-      const std::string_view b = attribute("boolean-value");
+      const std::string_view b = text(cell.booleanValue);
       if (b != "true" && b != "false" && b != "1" && b != "0") return Damaged();
       cell_.kind = CellKind::Boolean;
       cell_.boolean = b == "true" || b == "1";
       return;
-    } else if (t == "string" && IsError(attributes)) {
+    } else if (t == "string" && cell.errorResult) {
       cell_.kind = CellKind::NoValue;
       return;
     } else if (t == "string") {
       cell_.kind = CellKind::Text;
-      if (const char* s = FindAttribute(attributes, XmlNs::OdfOffice, "string-value")) stringValue_ = s;
+      if (cell.stringValue) {
+        stringValue_ = cell.stringValue;
+        hasStringValue_ = true;
+      }
       return;
     } else {
       // No value type: an empty cell, or a formula whose result is an error.
       untyped_ = true;
-      formula_ = FindAttribute(attributes, XmlNs::OdfTable, "formula") != nullptr;
+      formula_ = cell.formula != nullptr;
       return;
     }
     if (!number) return Damaged();
@@ -282,8 +360,8 @@ class ContentHandler final : public XmlHandler {
     cell_.number = *number;
     // LibreOffice keeps a boolean it took from another format as the formula TRUE() or
     // FALSE() with a float result, and writes it to .xlsx as the boolean it is.
-    if (const char* f = FindAttribute(attributes, XmlNs::OdfTable, "formula")) {
-      const std::string_view formula(f);
+    if (cell.formula) {
+      const std::string_view formula(cell.formula);
       if (formula == "of:=TRUE()" || formula == "of:=FALSE()") {
         cell_.kind = CellKind::Boolean;
         cell_.boolean = formula == "of:=TRUE()";
@@ -296,7 +374,7 @@ class ContentHandler final : public XmlHandler {
     inParagraph_ = false;
     const bool untyped = untyped_;
     untyped_ = false;
-    if (textTooLong_) return Stop(MakePackageError(PackageErrorCode::CellTextTooLong));
+    if (textTooLong_) return CellsFail(PackageErrorCode::CellTextTooLong);
     if (untyped) {
       // A formula without a typed result shows an error's text, which is no value (as an
       // error cell of .xlsx); a writer that gives other text without its type means text.
@@ -308,10 +386,9 @@ class ContentHandler final : public XmlHandler {
     if (cell_.kind == CellKind::Empty) return;
     if (first + columnRepeat_ > MaxColumns) return Damaged();
     if (cell_.kind == CellKind::Text) {
-      text::Utf8ToUtf16(stringValue_ ? std::string_view(*stringValue_) : std::string_view(text_),
+      text::Utf8ToUtf16(hasStringValue_ ? std::string_view(stringValue_) : std::string_view(text_),
                         cell_.text);
-      if (cell_.text.size() > MaxCellTextChars)
-        return Stop(MakePackageError(PackageErrorCode::CellTextTooLong));
+      if (cell_.text.size() > MaxCellTextChars) return CellsFail(PackageErrorCode::CellTextTooLong);
     }
     for (uint64_t k = 0; k < columnRepeat_ && !stopped(); ++k) {
       cell_.column = static_cast<uint16_t>(first + k);
@@ -322,7 +399,7 @@ class ContentHandler final : public XmlHandler {
         if (rowChars_ > limits_.sharedStringChars) return TooLarge();
         rowCells_.push_back(cell_);
       } else {
-        Emit(row_, cell_);
+        Emit(row_, cell_, /*mayTake=*/columnRepeat_ == 1);
       }
     }
   }
@@ -330,7 +407,7 @@ class ContentHandler final : public XmlHandler {
   void EndRow() {
     inRow_ = false;
     for (uint64_t r = 0; r < rowRepeat_ && !rowCells_.empty() && !stopped(); ++r) {
-      for (const Cell& c : rowCells_) {
+      for (Cell& c : rowCells_) {
         if (r > 0 && !Charge(c)) return;
         Emit(row_ + r, c);
         if (stopped()) return;
@@ -349,7 +426,9 @@ class ContentHandler final : public XmlHandler {
     return true;
   }
 
-  void Emit(uint64_t row, const Cell& c) {
+  // With mayTake the sink may take the cell's text, which is read no more; a copy's text
+  // is copied for it.
+  void Emit(uint64_t row, Cell& c, bool mayTake = false) {
     if (row >= MaxRows || cellsGiven_ >= limits_.cells) return TooLarge();
     ++cellsGiven_;
     const auto r = static_cast<uint32_t>(row);
@@ -359,8 +438,12 @@ class ContentHandler final : public XmlHandler {
       case CellKind::Boolean: more = sink_->Boolean(r, c.column, c.boolean); break;
       case CellKind::NoValue: more = sink_->NoValue(r, c.column); break;
       case CellKind::Text:
-        textCopy_ = c.text;
-        more = sink_->Text(r, c.column, textCopy_);
+        if (mayTake) {
+          more = sink_->Text(r, c.column, c.text);
+        } else {
+          textCopy_ = c.text;
+          more = sink_->Text(r, c.column, textCopy_);
+        }
         break;
       case CellKind::Empty: break;
     }
@@ -369,6 +452,7 @@ class ContentHandler final : public XmlHandler {
   }
 
   const std::optional<size_t> target_;
+  const bool throughPart_;
   const package::PackageLimits& limits_;
   const std::string part_;
   CellSink* sink_;
@@ -378,6 +462,7 @@ class ContentHandler final : public XmlHandler {
   bool inStyles_ = false, inSpreadsheet_ = false, inTable_ = false, inTarget_ = false;
   bool inRow_ = false, inCell_ = false, inParagraph_ = false;
   bool finished_ = false;
+  bool cellsFailed_ = false;
   std::string tableStyle_;  // the table style being read
   std::set<std::string> hiddenStyles_;
 
@@ -390,7 +475,8 @@ class ContentHandler final : public XmlHandler {
 
   Cell cell_;
   std::string text_;  // the cell's paragraphs, as UTF-8
-  std::optional<std::string> stringValue_;
+  std::string stringValue_;  // office:string-value, which stands for the paragraphs
+  bool hasStringValue_ = false;
   std::u16string textCopy_;
   uint32_t paragraphs_ = 0;
   bool lastSpace_ = true;
@@ -401,17 +487,23 @@ class ContentHandler final : public XmlHandler {
 }  // namespace
 
 Result<std::vector<OdsSheet>, PackageError> ReadSheetList(ZipArchive& zip, const ZipEntry& content) {
-  ContentHandler handler(std::nullopt, zip.limits(), content.name, nullptr);
+  ContentHandler handler(std::nullopt, false, zip.limits(), content.name, nullptr);
   if (auto failure = package::ParseXmlPart(zip, content, handler)) return Fail(*failure);
   return std::move(handler.sheets);
 }
 
-std::optional<PackageError> StreamTable(ZipArchive& zip, const ZipEntry& content, size_t index,
-                                        CellSink& sink) {
-  ContentHandler handler(index, zip.limits(), content.name, &sink);
+TableRead StreamTable(ZipArchive& zip, const ZipEntry& content, size_t index, CellSink& sink,
+                      bool throughPart) {
+  ContentHandler handler(index, throughPart, zip.limits(), content.name, &sink);
   auto failure = package::ParseXmlPart(zip, content, handler);
-  if (handler.finished()) return std::nullopt;
-  return failure;
+  TableRead read;
+  read.listed = !failure;
+  read.sheets = std::move(handler.sheets);
+  if (!handler.finished()) {
+    read.cellsFailed = failure.has_value() && handler.cellsFailed();
+    read.failure = std::move(failure);
+  }
+  return read;
 }
 
 }  // namespace w2forms::formats::ods

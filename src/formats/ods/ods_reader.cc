@@ -31,7 +31,7 @@ bool StartsWithOpenDocument(std::span<const uint8_t> head) {
          bytes.substr(nameAt + MimetypeEntry.size(), OpenDocumentType.size()) == OpenDocumentType;
 }
 
-Result<std::unique_ptr<OdsReader>, PackageError> OdsReader::Open(
+Result<std::unique_ptr<OdsReader>, PackageError> OdsReader::OpenPackage(
     std::unique_ptr<ByteSource> source, const package::PackageLimits& limits) {
   auto zip = ZipArchive::Open(std::move(source), limits);
   if (!zip) return Fail(zip.error());
@@ -47,16 +47,46 @@ Result<std::unique_ptr<OdsReader>, PackageError> OdsReader::Open(
     if (std::string_view(type, static_cast<size_t>(n)).rfind(SpreadsheetType, 0) != 0)
       return Fail(MakePackageError(PackageErrorCode::NotOpenDocumentSpreadsheet));
   }
-  const ZipEntry* content = z.Find("content.xml");
-  if (!content) return Fail(MakePackageError(PackageErrorCode::MissingPart, "content.xml"));
-  auto sheets = ReadSheetList(z, *content);
-  if (!sheets) return Fail(sheets.error());
-  reader->sheets_ = std::move(sheets.value());
+  reader->content_ = z.Find("content.xml");
+  if (!reader->content_) return Fail(MakePackageError(PackageErrorCode::MissingPart, "content.xml"));
   return reader;
 }
 
+Result<std::unique_ptr<OdsReader>, PackageError> OdsReader::OpenUnlisted(
+    std::unique_ptr<ByteSource> source, const package::PackageLimits& limits) {
+  return OpenPackage(std::move(source), limits);
+}
+
+Result<std::unique_ptr<OdsReader>, PackageError> OdsReader::Open(
+    std::unique_ptr<ByteSource> source, const package::PackageLimits& limits) {
+  auto reader = OpenPackage(std::move(source), limits);
+  if (!reader) return reader;
+  auto sheets = ReadSheetList(reader.value()->zip_, *reader.value()->content_);
+  if (!sheets) return Fail(sheets.error());
+  reader.value()->sheets_ = std::move(sheets.value());
+  reader.value()->listed_ = true;
+  return reader;
+}
+
+std::optional<std::string> OdsReader::ListSheets() {
+  if (listed_) return std::nullopt;
+  auto sheets = ReadSheetList(zip_, *content_);
+  if (!sheets) return PackageErrorMessage(sheets.error());
+  sheets_ = std::move(sheets.value());
+  listed_ = true;
+  return std::nullopt;
+}
+
 std::optional<PackageError> OdsReader::StreamSheet(size_t index, CellSink& sink) {
-  return StreamTable(zip_, *zip_.Find("content.xml"), index, sink);
+  listingFailed_ = false;
+  TableRead read = StreamTable(zip_, *content_, index, sink, /*throughPart=*/!listed_);
+  if (!listed_) {
+    // What was read past is known, even of a part that failed after it.
+    if (read.sheets.size() > sheets_.size()) sheets_ = std::move(read.sheets);
+    listed_ = read.listed;
+    listingFailed_ = read.failure && !read.cellsFailed;
+  }
+  return read.failure;
 }
 
 std::optional<std::string> OdsReader::StreamCells(size_t index, CellSink& sink) {

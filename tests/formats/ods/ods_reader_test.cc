@@ -50,13 +50,38 @@ std::string Table(const std::string& name, const std::string& rows, const std::s
 // One row of the first table, the cells given as their XML.
 Parts OneRow(const std::string& cells) { return Spreadsheet(Table("S", "<table:table-row>" + cells + "</table:table-row>")); }
 
+// Bytes in memory that count what is read of them.
+class CountingSource final : public ByteSource {
+ public:
+  CountingSource(std::span<const uint8_t> bytes, uint64_t* read) : bytes_(bytes), read_(read) {}
+  uint64_t size() const override { return bytes_.size(); }
+  std::optional<size_t> ReadAt(uint64_t offset, void* buffer, size_t count) override {
+    const std::optional<size_t> n = bytes_.ReadAt(offset, buffer, count);
+    if (n) *read_ += *n;
+    return n;
+  }
+
+ private:
+  MemorySource bytes_;
+  uint64_t* read_;
+};
+
 class Opened {
  public:
-  explicit Opened(std::string bytes)
+  // unlisted: opened as an import opens it, the sheets left to the first sheet read.
+  explicit Opened(std::string bytes, bool unlisted = false)
       : bytes_(std::move(bytes)),
-        result_(OdsReader::Open(std::make_unique<MemorySource>(std::span<const uint8_t>(
-            reinterpret_cast<const uint8_t*>(bytes_.data()), bytes_.size())))) {}
-  explicit Opened(const Parts& parts) : Opened(BuildZip(parts)) {}
+        result_((unlisted ? OdsReader::OpenUnlisted : OdsReader::Open)(
+            std::make_unique<CountingSource>(
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes_.data()),
+                                         bytes_.size()),
+                &bytesRead_),
+            package::PackageLimits{})) {}
+  explicit Opened(const Parts& parts, bool unlisted = false) : Opened(BuildZip(parts), unlisted) {}
+
+  // What has been read of the file so far, in bytes, and the file's size.
+  uint64_t bytesRead() const { return bytesRead_; }
+  uint64_t fileBytes() const { return bytes_.size(); }
 
   std::string LoadMessage() const { return result_ ? "loaded" : PackageErrorMessage(result_.error()); }
   OdsReader& reader() { return *result_.value(); }
@@ -71,6 +96,7 @@ class Opened {
 
  private:
   std::string bytes_;
+  uint64_t bytesRead_ = 0;
   Result<std::unique_ptr<OdsReader>, PackageError> result_;
 };
 
@@ -201,6 +227,92 @@ TEST(OdsReader, OnlyTheChosenSheetsCells) {
   Opened book(Spreadsheet(Table("A", one) + Table("B", two)));
   EXPECT_EQ(book.Cells(0), V{"A1 n 1"});
   EXPECT_EQ(book.Cells(1), V{"A1 n 2"});
+}
+
+TEST(OdsReader, AnUnlistedReaderListsTheSheetsOnItsWayThroughTheSheet) {
+  const std::string hidden =
+      "<style:style style:name=\"ta2\" style:family=\"table\">"
+      "<style:table-properties table:display=\"false\"/></style:style>";
+  const std::string two = "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"2\"/></table:table-row>";
+  const Parts parts = Spreadsheet(Table("First", "", "ta2") + Table("Second", two) + Table("Third", ""), hidden);
+  Opened book(parts, /*unlisted=*/true);
+  ASSERT_EQ(book.LoadMessage(), "loaded");
+  EXPECT_TRUE(book.reader().sheetsPending());
+  EXPECT_EQ(book.reader().sheetCount(), 0u);
+  EXPECT_EQ(book.Cells(1), V{"A1 n 2"});
+  EXPECT_FALSE(book.reader().sheetsPending());
+  ASSERT_EQ(book.reader().sheetCount(), 3u);
+  EXPECT_EQ(book.reader().sheetName(0), u"First");
+  EXPECT_TRUE(book.reader().sheetHidden(0));
+  EXPECT_EQ(book.reader().sheetName(2), u"Third");
+  EXPECT_FALSE(book.reader().sheetHidden(2));
+  // An index past the tables reads no cell and fails nothing: the list says there is none.
+  Opened past(parts, /*unlisted=*/true);
+  EXPECT_EQ(past.Cells(7), V{});
+  EXPECT_FALSE(past.reader().sheetsPending());
+  EXPECT_EQ(past.reader().sheetCount(), 3u);
+  // ListSheets() lists a pending reader as Open() does.
+  Opened listed(parts, /*unlisted=*/true);
+  EXPECT_EQ(listed.reader().ListSheets(), std::nullopt);
+  EXPECT_EQ(listed.reader().sheetCount(), 3u);
+}
+
+TEST(OdsReader, AnImportsOpeningAndReadingReadTheContentPartOnce) {
+  // Texts of letters that do not repeat, so that the content part is most of the file (about
+  // a megabyte) however it deflates, and far more than a read of the zip's directory.
+  std::string rows;
+  uint32_t x = 12345;
+  for (int r = 0; r < 40; ++r) {
+    std::string letters(30000, 'a');
+    for (char& c : letters) {
+      x = x * 1103515245u + 12345u;
+      c = static_cast<char>('a' + (x >> 16) % 26);
+    }
+    rows += "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + letters +
+            "</text:p></table:table-cell></table:table-row>";
+  }
+  const Parts parts = Spreadsheet(Table("S", rows) + Table("T", ""));
+  Opened book(parts, /*unlisted=*/true);
+  ASSERT_EQ(book.LoadMessage(), "loaded");
+  ASSERT_GT(book.fileBytes(), 500'000u);
+  // The search for the zip's directory reads the same in both openings; only the listing
+  // one reads the content part.
+  const uint64_t opening = book.bytesRead();
+  EXPECT_GT(Opened(parts).bytesRead(), opening + book.fileBytes() / 2);
+  EXPECT_EQ(book.Cells(0).size(), 40u);
+  EXPECT_EQ(book.reader().sheetCount(), 2u);
+  EXPECT_LT(book.bytesRead() - opening, book.fileBytes() * 3 / 2);
+}
+
+TEST(OdsReader, AnUnlistedReadingTellsTheWorkbooksFaultFromTheSheets) {
+  const std::string one = "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"1\"/></table:table-row>";
+  std::string tenThousand;
+  for (int i = 0; i < 10'000; ++i) tenThousand += "<table:table/>";
+  const struct {
+    const char* name;
+    std::string tables;
+    V cells;
+    bool ofWorkbook;  // listingFailed(): what a listing on opening would have refused
+  } cases[] = {
+      {"the part damaged after the sheet", Table("A", one) + "<table:table table:name=\"B\"><x></table:table>",
+       V{"A1 n 1", std::string("error: ") + kDamaged}, true},
+      {"sheets past what Calc holds after it", Table("A", one) + tenThousand, V{"A1 n 1", std::string("error: ") + kTooLarge}, true},
+      {"a damaged value in the sheet", Table("A", "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"1,5\"/></table:table-row>"),
+       V{std::string("error: ") + kDamaged}, false},
+      {"a cell past the columns", Table("A", "<table:table-row><table:table-cell table:number-columns-repeated=\"16385\" office:value-type=\"float\" office:value=\"1\"/></table:table-row>"),
+       V{std::string("error: ") + kDamaged}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Opened book(Spreadsheet(c.tables), /*unlisted=*/true);
+    EXPECT_EQ(book.Cells(0), c.cells);
+    EXPECT_EQ(book.reader().listingFailed(), c.ofWorkbook);
+    EXPECT_TRUE(book.reader().sheetsPending());
+    // The same file opened with its list is refused on opening, or fails in the same cell.
+    Opened listed(Spreadsheet(c.tables));
+    if (c.ofWorkbook) EXPECT_EQ(listed.LoadMessage(), c.cells.back().substr(7));
+    else EXPECT_EQ(listed.Cells(0), c.cells);
+  }
 }
 
 TEST(OdsReader, HostilePackagesAreRefusedWithTheirSentence) {
