@@ -121,6 +121,16 @@ TEST_P(HostFloatingPoint, EveryExportAnswersAsUnderTheDefaultMode) {
     const std::wstring out = (dir / L"import.w2p").wstring();
     EXPECT_EQ(Import(book, out), 1);
     EXPECT_EQ(w2test::ReadFile(out), w2test::EmployeesFile());
+    // Its headings are not the column reference's: the check's one error.
+    const std::wstring problems = (dir / L"problems.tsv").wstring();
+    int32_t errors = -1, warnings = -1;
+    EXPECT_EQ(UnderMode(mode, [&] {
+                return Dll().checkWorksheet(book.c_str(), 0, problems.c_str(), &errors, &warnings,
+                                            msg.chars, Message::Chars);
+              }), 1);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(warnings, 0);
+    EXPECT_EQ(w2test::ReadFile(problems).rfind("error\theading.not-reference\t1\tA\t", 0), 0u);
   }
   // Failures too: a refusal, and a workbook that does not exist.
   EXPECT_EQ(UnderMode(mode, [&] {
@@ -129,6 +139,55 @@ TEST_P(HostFloatingPoint, EveryExportAnswersAsUnderTheDefaultMode) {
   EXPECT_EQ(UnderMode(mode, [&] {
               return Dll().sheetCount((dir / L"none.xls").c_str(), msg.chars, Message::Chars);
             }), -1);
+  EXPECT_EQ(UnderMode(mode, [&] {
+              return Dll().checkPackedRecords(L"", (dir / L"problems.tsv").c_str(), nullptr,
+                                              nullptr, msg.chars, Message::Chars);
+            }), 0);
+  EXPECT_EQ(msg.text(), L"There are no W-2 records to check.");
+}
+
+// The check's arithmetic on amounts (box 4's rate) and its measures of text in the font
+// (box 20's width) give the default mode's problems, on the worksheet and on the packed
+// records it imports to.
+TEST_P(HostFloatingPoint, TheSamplesChecksGiveTheDefaultModesProblems) {
+  const std::wstring book = w2win::SourceFile("examples/employees.xls").wstring();
+  const std::wstring packedPath = (dir / L"sample.w2p").wstring();
+  ASSERT_EQ(Dll().importToPackedFile(book.c_str(), 0, packedPath.c_str(), nullptr, nullptr,
+                                     msg.chars, Message::Chars), 1);
+  const std::string packed = w2test::ReadFile(packedPath);
+  std::wstring text(packed.size(), L'\0');
+  text.resize(static_cast<size_t>(MultiByteToWideChar(
+      CP_UTF8, 0, packed.data(), static_cast<int>(packed.size()), text.data(),
+      static_cast<int>(text.size()))));
+  struct Outcome {
+    int32_t status = -1, errors = -1, warnings = -1;
+    std::string problems;
+  };
+  const auto checkAt = [&](const HostMode& mode, bool sheet) {
+    const std::wstring problems = (dir / L"problems.tsv").wstring();
+    Outcome o;
+    o.status = UnderMode(mode, [&] {
+      return sheet ? Dll().checkWorksheet(book.c_str(), 0, problems.c_str(), &o.errors,
+                                          &o.warnings, msg.chars, Message::Chars)
+                   : Dll().checkPackedRecords(text.c_str(), problems.c_str(), &o.errors,
+                                              &o.warnings, msg.chars, Message::Chars);
+    });
+    o.problems = w2test::ReadFile(problems);
+    return o;
+  };
+  for (const bool sheet : {true, false}) {
+    SCOPED_TRACE(sheet ? "worksheet" : "packed records");
+    const Outcome expected = checkAt(Modes[1], sheet), got = checkAt(GetParam(), sheet);
+    EXPECT_EQ(expected.status, 1);
+    EXPECT_EQ(expected.errors, 0);
+    EXPECT_EQ(expected.warnings, 10);
+    EXPECT_NE(expected.problems.find("\tbox4.rate\t"), std::string::npos);
+    EXPECT_NE(expected.problems.find("\ttext.too-long\t"), std::string::npos);
+    EXPECT_EQ(got.status, expected.status);
+    EXPECT_EQ(got.errors, expected.errors);
+    EXPECT_EQ(got.warnings, expected.warnings);
+    EXPECT_EQ(got.problems, expected.problems);
+  }
 }
 
 // libHaru measures and places text in floating point: the pages must be the same bytes

@@ -33,6 +33,13 @@ function W2ExcelSheetName(WorkbookPath: PWideChar; SheetIndex: Integer; OutName:
 function W2ExcelImportToPackedFile(WorkbookPath: PWideChar; SheetIndex: Integer;
   OutFilePath: PWideChar; var OutRecordCount, OutBlankRows: Integer; ErrBuf: PWideChar;
   ErrBufChars: Integer): Integer; stdcall; external Lib name 'W2ExcelImportToPackedFile';
+{ The counts may be nil, so they are pointers here. }
+function W2CheckWorksheet(WorkbookPath: PWideChar; SheetIndex: Integer;
+  OutProblemsPath: PWideChar; OutErrorCount, OutWarningCount: PInteger; ErrBuf: PWideChar;
+  ErrBufChars: Integer): Integer; stdcall; external Lib name 'W2CheckWorksheet';
+function W2CheckPackedRecords(PackedRecords, OutProblemsPath: PWideChar;
+  OutErrorCount, OutWarningCount: PInteger; ErrBuf: PWideChar; ErrBufChars: Integer): Integer;
+  stdcall; external Lib name 'W2CheckPackedRecords';
 
 type
   TCreatePdf = function(OutPdfPath, AssetFolder, PackedRecords: PWideChar; MaskSsn: Integer;
@@ -45,6 +52,12 @@ type
   TImport = function(WorkbookPath: PWideChar; SheetIndex: Integer; OutFilePath: PWideChar;
     var OutRecordCount, OutBlankRows: Integer; ErrBuf: PWideChar;
     ErrBufChars: Integer): Integer; stdcall;
+  TCheckWorksheet = function(WorkbookPath: PWideChar; SheetIndex: Integer;
+    OutProblemsPath: PWideChar; OutErrorCount, OutWarningCount: PInteger; ErrBuf: PWideChar;
+    ErrBufChars: Integer): Integer; stdcall;
+  TCheckPackedRecords = function(PackedRecords, OutProblemsPath: PWideChar;
+    OutErrorCount, OutWarningCount: PInteger; ErrBuf: PWideChar;
+    ErrBufChars: Integer): Integer; stdcall;
 
   TExports = record
     Binding: string;
@@ -53,6 +66,15 @@ type
     SheetCount: TSheetCount;
     SheetName: TSheetName;
     Import: TImport;
+    CheckWorksheet: TCheckWorksheet;
+    CheckPackedRecords: TCheckPackedRecords;
+  end;
+
+  { What a check gave: its status, its counts and the problems file's bytes ('' when the
+    call failed). }
+  TCheckResult = record
+    Status, Errors, Warnings: Integer;
+    Problems: RawByteString;
   end;
 
   TMode = record
@@ -194,6 +216,8 @@ begin
   Result.SheetCount := Find('W2ExcelSheetCount', '@12');
   Result.SheetName := Find('W2ExcelSheetName', '@24');
   Result.Import := Find('W2ExcelImportToPackedFile', '@28');
+  Result.CheckWorksheet := Find('W2CheckWorksheet', '@28');
+  Result.CheckPackedRecords := Find('W2CheckPackedRecords', '@24');
 end;
 
 function Static: TExports;
@@ -204,6 +228,8 @@ begin
   Result.SheetCount := @W2ExcelSheetCount;
   Result.SheetName := @W2ExcelSheetName;
   Result.Import := @W2ExcelImportToPackedFile;
+  Result.CheckWorksheet := @W2CheckWorksheet;
+  Result.CheckPackedRecords := @W2CheckPackedRecords;
 end;
 
 { One import under the mode; the packed file's bytes, or '' when it failed. }
@@ -232,6 +258,63 @@ begin
   else
     Result := ReadBytes(OutPath);
 end;
+
+{ A check of the first worksheet of Book (when Book is not '') or of PackedText under the
+  mode, its problems file written to Books\problems.tsv. }
+function RunCheck(const E: TExports; const Mode: TMode; const Book, PackedText: UnicodeString;
+  const What: string): TCheckResult;
+var
+  OutPath: UnicodeString;
+begin
+  OutPath := Books + '\problems.tsv';
+  Result.Status := -100;
+  Result.Errors := -1;
+  Result.Warnings := -1;
+  Result.Problems := '';
+  FillChar(Msg, SizeOf(Msg), 0);
+  Enter(Mode);
+  try
+    if Book <> '' then
+      Result.Status := E.CheckWorksheet(PWideChar(Book), 0, PWideChar(OutPath), @Result.Errors,
+        @Result.Warnings, Msg, MessageChars)
+    else
+      Result.Status := E.CheckPackedRecords(PWideChar(PackedText), PWideChar(OutPath),
+        @Result.Errors, @Result.Warnings, Msg, MessageChars);
+  except
+    on X: Exception do
+    begin
+      Leave(Mode, What);
+      Fail(What + ': ' + X.ClassName + ' ' + X.Message);
+      Exit;
+    end;
+  end;
+  Leave(Mode, What);
+  if Result.Status = 1 then
+    Result.Problems := ReadBytes(OutPath);
+end;
+
+{ The check under the mode must give what it gave under masked exceptions. }
+procedure CheckAsMasked(const E: TExports; const Mode: TMode; const Book,
+  PackedText: UnicodeString; const Want: TCheckResult; const What: string);
+var
+  Got: TCheckResult;
+begin
+  Got := RunCheck(E, Mode, Book, PackedText, What);
+  Check((Got.Status = Want.Status) and (Got.Errors = Want.Errors) and
+    (Got.Warnings = Want.Warnings),
+    Format('%s: gave %d with %d errors and %d warnings, not %d with %d and %d: %s',
+      [What, Got.Status, Got.Errors, Got.Warnings, Want.Status, Want.Errors,
+       Want.Warnings, UTF8Encode(UnicodeString(Msg))]));
+  Check(Got.Problems = Want.Problems, What + ': problems file differs from the masked one''s');
+end;
+
+var
+  { The checks as they came out under masked exceptions, each mode's to equal them: the
+    sample, a worksheet with an error, the sample's packed records, the same with an SSN
+    the SSA never issues, and each non-finite workbook. }
+  SampleCheck, ErrorSheetCheck, PackedCheck, BadPackedCheck: TCheckResult;
+  NonFiniteChecks: array[0..High(NonFiniteBooks)] of TCheckResult;
+  SampleText, BadText: UnicodeString;
 
 procedure Calls(const E: TExports; const Mode: TMode; const Sample: RawByteString);
 var
@@ -306,6 +389,22 @@ begin
   Check((R = 10) and (UnicodeString(Msg) = 'No PDF output path was supplied.'),
     What + ': W2CreatePdf refusal');
 
+  { The data check, on worksheets and on packed records, and a refusal. }
+  CheckAsMasked(E, Mode, SourceFolder + '\examples\employees.xls', '', SampleCheck,
+    What + ', W2CheckWorksheet employees.xls');
+  CheckAsMasked(E, Mode, SourceFolder + '\tests\data\import\w2_import.xls', '',
+    ErrorSheetCheck, What + ', W2CheckWorksheet w2_import.xls');
+  CheckAsMasked(E, Mode, '', SampleText, PackedCheck, What + ', W2CheckPackedRecords');
+  CheckAsMasked(E, Mode, '', BadText, BadPackedCheck,
+    What + ', W2CheckPackedRecords with SSN 666');
+  for K := 0 to High(NonFiniteBooks) do
+    CheckAsMasked(E, Mode, Books + '\' + NonFiniteBooks[K], '', NonFiniteChecks[K],
+      What + ', W2CheckWorksheet ' + NonFiniteBooks[K]);
+  with RunCheck(E, Mode, '', '', What + ', W2CheckPackedRecords refusal') do
+    Check((Status = 0) and (Errors = 0) and (Warnings = 0) and
+      (UnicodeString(Msg) = 'There are no W-2 records to check.'),
+      What + ': W2CheckPackedRecords refusal');
+
   { Every NaN, infinity, largest double and denormal in NUMBER, RK and FORMULA records. }
   Expected := TStringList.Create;
   Lines := TStringList.Create;
@@ -341,6 +440,55 @@ begin
   finally
     Expected.Free;
     Lines.Free;
+  end;
+end;
+
+{ The checks' masked results, and what they must hold: the sample's warnings (box 4's rate
+  is arithmetic on amounts, box 20's width is measured in the font) and no error; the
+  worksheet whose headings are not the column reference's, one error. }
+procedure ChecksUnderMasked(const Sample: RawByteString);
+const
+  { The worksheet names its rows (the headings are row 1), packed records their records. }
+  Rate = 'warning'#9'box4.rate'#9'3'#9'W'#9'4'#9'1976.25'#9;
+  PackedRate = 'warning'#9'box4.rate'#9'2'#9'W'#9'4'#9'1976.25'#9;
+  TooLong = 'warning'#9'text.too-long'#9'4'#9'BA'#9'20'#9'CHICAGO HEIGHTS LOCAL DIST'#9;
+  Headings = 'error'#9'heading.not-reference'#9'1'#9'A'#9;
+  NeverIssued = 'error'#9'ssn.never-issued'#9;
+var
+  K: Integer;
+begin
+  SampleText := UTF8Decode(Sample);
+  BadText := UTF8Decode(StringReplace(Sample, #$1F'900120002'#$1F, #$1F'666120002'#$1F, []));
+  SampleCheck := RunCheck(Static, Masked, SourceFolder + '\examples\employees.xls', '',
+    'W2CheckWorksheet employees.xls under $137F');
+  with SampleCheck do
+    Check((Status = 1) and (Errors = 0) and (Warnings = 10) and (Pos(Rate, Problems) > 0) and
+      (Pos(TooLong, Problems) > 0),
+      Format('W2CheckWorksheet employees.xls gave %d with %d errors and %d warnings:'#10'%s',
+        [Status, Errors, Warnings, Problems]));
+  ErrorSheetCheck := RunCheck(Static, Masked, SourceFolder + '\tests\data\import\w2_import.xls',
+    '', 'W2CheckWorksheet w2_import.xls under $137F');
+  with ErrorSheetCheck do
+    Check((Status = 1) and (Errors = 1) and (Warnings = 0) and (Pos(Headings, Problems) = 1),
+      Format('W2CheckWorksheet w2_import.xls gave %d with %d errors and %d warnings:'#10'%s',
+        [Status, Errors, Warnings, Problems]));
+  PackedCheck := RunCheck(Static, Masked, '', SampleText, 'W2CheckPackedRecords under $137F');
+  with PackedCheck do
+    Check((Status = 1) and (Errors = 0) and (Warnings = 10) and (Pos(PackedRate, Problems) > 0),
+      Format('W2CheckPackedRecords on the sample gave %d with %d errors and %d warnings:'#10'%s',
+        [Status, Errors, Warnings, Problems]));
+  BadPackedCheck := RunCheck(Static, Masked, '', BadText, 'W2CheckPackedRecords, SSN 666');
+  with BadPackedCheck do
+    Check((Status = 1) and (Errors = 1) and (Warnings = PackedCheck.Warnings - 1) and
+      (Pos(NeverIssued, Problems) > 0),
+      Format('W2CheckPackedRecords with SSN 666 gave %d with %d errors and %d warnings:'#10'%s',
+        [Status, Errors, Warnings, Problems]));
+  for K := 0 to High(NonFiniteBooks) do
+  begin
+    NonFiniteChecks[K] := RunCheck(Static, Masked, Books + '\' + NonFiniteBooks[K], '',
+      'W2CheckWorksheet ' + NonFiniteBooks[K] + ' under $137F');
+    Check(NonFiniteChecks[K].Status = 1, Format('W2CheckWorksheet %s gave %d: %s',
+      [NonFiniteBooks[K], NonFiniteChecks[K].Status, UTF8Encode(UnicodeString(Msg))]));
   end;
 end;
 
@@ -388,6 +536,7 @@ begin
   Sample := Import(Bindings[0], Masked, SourceFolder + '\examples\employees.xls',
     Books + '\sample.w2p', 'the sample under $137F', Records);
   Check(Pos(#$1F'900120002'#$1F, Sample) > 0, 'the sample''s SSN 900120002');
+  ChecksUnderMasked(Sample);
   for B := 0 to High(Bindings) do
     for M := 0 to High(Modes) do
       Calls(Bindings[B], Modes[M], Sample);

@@ -39,6 +39,10 @@ Exports Resolve(ExportNames names) {
   e.sheetName = Find<SheetNameFn>(dll, plain ? "W2ExcelSheetName" : "_W2ExcelSheetName@24");
   e.importToPackedFile = Find<ImportFn>(
       dll, plain ? "W2ExcelImportToPackedFile" : "_W2ExcelImportToPackedFile@28");
+  e.checkWorksheet =
+      Find<CheckWorksheetFn>(dll, plain ? "W2CheckWorksheet" : "_W2CheckWorksheet@28");
+  e.checkPackedRecords = Find<CheckPackedRecordsFn>(
+      dll, plain ? "W2CheckPackedRecords" : "_W2CheckPackedRecords@24");
   return e;
 }
 

@@ -21,14 +21,25 @@ using SheetNameFn = int32_t(__stdcall*)(const wchar_t* workbookPath, int32_t she
 using ImportFn = int32_t(__stdcall*)(const wchar_t* workbookPath, int32_t sheetIndex,
                                      const wchar_t* outFilePath, int32_t* outRecordCount,
                                      int32_t* outBlankRows, wchar_t* errBuf, int32_t errBufChars);
+using CheckWorksheetFn = int32_t(__stdcall*)(const wchar_t* workbookPath, int32_t sheetIndex,
+                                             const wchar_t* outProblemsPath,
+                                             int32_t* outErrorCount, int32_t* outWarningCount,
+                                             wchar_t* errBuf, int32_t errBufChars);
+using CheckPackedRecordsFn = int32_t(__stdcall*)(const wchar_t* packedRecords,
+                                                 const wchar_t* outProblemsPath,
+                                                 int32_t* outErrorCount,
+                                                 int32_t* outWarningCount, wchar_t* errBuf,
+                                                 int32_t errBufChars);
 
-// The five functions, resolved under one of their two export names.
+// The seven functions, resolved under one of their two export names.
 struct Exports {
   CreatePdfFn createPdf = nullptr;
   HaruVersionFn haruVersion = nullptr;
   SheetCountFn sheetCount = nullptr;
   SheetNameFn sheetName = nullptr;
   ImportFn importToPackedFile = nullptr;
+  CheckWorksheetFn checkWorksheet = nullptr;
+  CheckPackedRecordsFn checkPackedRecords = nullptr;
 };
 
 enum class ExportNames { Plain, Decorated };

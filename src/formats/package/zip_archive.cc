@@ -40,8 +40,11 @@ struct ZipArchive::Cursor {
   }
   // minizip reads the fields of every directory record a byte or two at a time, so small
   // reads come from a window read ahead: a directory of 65,535 entries is otherwise millions
-  // of reads of the file.
-  static constexpr size_t WindowBytes = 64 * 1024;
+  // of reads of the file. A page is window enough for that (inflating reads 16 KB at a time,
+  // past the window), and a small block keeps a host that loads and frees the DLL many
+  // times from growing: under a Windows heap a large block freed in every call leaves a
+  // hole that the loader's own blocks split, and the next call's block no longer fits.
+  static constexpr size_t WindowBytes = 4 * 1024;
   std::vector<uint8_t> window;
   uint64_t windowStart = 0;
   bool windowEnds = false;  // the window runs to the end of the source
@@ -150,8 +153,12 @@ Result<ZipArchive, PackageError> ZipArchive::Index(ZipArchive archive) {
     return Fail(MakePackageError(PackageErrorCode::NotWorkbook));
   if (global.number_entry > kMaxZipEntries) return Fail(MakePackageError(PackageErrorCode::TooLarge));
 
-  // The name field of a central directory record is 16 bits long.
-  std::vector<char> name(0x10000 + 1);
+  // A part name is rarely longer than a few dozen bytes, so the buffer starts small and
+  // grows to a longer name's size (at most 65,535: the name field is 16 bits long) when one
+  // comes. A 64 KB block allocated and freed by every open would be needless work, and
+  // under a Windows heap it is a hole that a DLL loaded and freed many times by one host
+  // keeps growing past.
+  std::vector<char> name(256);
   int status = unzGoToFirstFile(unz);
   while (status == UNZ_OK) {
     if (archive.entries_.size() >= kMaxZipEntries)
@@ -160,10 +167,16 @@ Result<ZipArchive, PackageError> ZipArchive::Index(ZipArchive archive) {
     if (unzGetCurrentFileInfo64(unz, &info, name.data(), static_cast<uLong>(name.size()),
                                 nullptr, 0, nullptr, 0) != UNZ_OK)
       return Fail(MakePackageError(PackageErrorCode::DamagedZip));
+    if (info.size_filename > name.size()) {
+      name.resize(info.size_filename);
+      if (unzGetCurrentFileInfo64(unz, &info, name.data(), static_cast<uLong>(name.size()),
+                                  nullptr, 0, nullptr, 0) != UNZ_OK)
+        return Fail(MakePackageError(PackageErrorCode::DamagedZip));
+    }
     unz64_file_pos pos{};
     if (unzGetFilePos64(unz, &pos) != UNZ_OK)
       return Fail(MakePackageError(PackageErrorCode::DamagedZip));
-    const std::string_view stored(name.data(), std::min<size_t>(info.size_filename, 0x10000));
+    const std::string_view stored(name.data(), std::min<size_t>(info.size_filename, name.size()));
     ZipEntry entry{std::string(stored.substr(!stored.empty() && stored[0] == '/')),
                    FoldPartName(stored), info.uncompressed_size, pos.pos_in_zip_directory,
                    pos.num_of_file};
