@@ -79,6 +79,10 @@ class ProblemSink {
   // row: the worksheet row as a spreadsheet numbers it (1 for the heading row), or for a
   // packed record its 1-based number.
   virtual void Add(const Problem& problem, int row) = 0;
+  // Whether the next problems are wanted with their value and sentences; when not, only
+  // their code, severity and place count, and the rules build no text for them (an import
+  // that keeps the first few problems has no use for the sentences of the rest).
+  virtual bool WantsTexts() const { return true; }
 
  protected:
   ~ProblemSink() = default;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "formats/text/ascii.h"
 #include "formats/text/white_space.h"
@@ -99,13 +100,19 @@ std::optional<int64_t> Cents(std::u16string_view s) {
   return cents;
 }
 
+// cents is never negative: the amounts are digits, and the taxes due are rates of them.
 std::string Money(int64_t cents) {
-  std::string whole = std::to_string(cents / 100);
-  for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) {
-    whole.insert(static_cast<size_t>(at), ",");
+  const std::string whole = std::to_string(cents / 100);
+  std::string out = "$";
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) out += ',';
+    out += whole[i];
   }
   const int64_t rest = cents % 100;
-  return "$" + whole + "." + (rest < 10 ? "0" : "") + std::to_string(rest);
+  out += '.';
+  out += static_cast<char>('0' + rest / 10);
+  out += static_cast<char>('0' + rest % 10);
+  return out;
 }
 
 // A rate of basis points applied to cents, rounded to the nearest cent.
@@ -117,14 +124,24 @@ std::string Inches(double value) {
   return std::string(text, result.ptr);
 }
 
+// A problem's sentence, given as text or as a function that builds it, built only when asked.
+template <class Text>
+std::string Sentence(Text&& text) {
+  if constexpr (std::is_invocable_v<Text>) {
+    return std::forward<Text>(text)();
+  } else {
+    return std::string(std::forward<Text>(text));
+  }
+}
+
 std::string Box(int column) { return std::string(ReferenceColumns()[static_cast<size_t>(column)].box); }
 
 class Checker {
  public:
   Checker(int record, const W2Record& fields, const RowCells* cells, pdf::FitCheck& fit,
-          std::vector<pdf::CopyText>& texts, std::vector<Problem>& out)
+          std::vector<pdf::CopyText>& texts, std::vector<Problem>& out, bool wantTexts)
       : record_(record), fields_(fields), cells_(cells), fit_(fit), texts_(texts), out_(out),
-        first_(out.size()) {}
+        first_(out.size()), wantTexts_(wantTexts) {}
 
   void Run() {
     if (IsTemplateExample()) {
@@ -170,15 +187,20 @@ class Checker {
   std::u16string_view Value(int c) const { return formats::text::WithoutEndWhiteSpace(Raw(c)); }
   std::string Quoted(int c, std::u16string_view s) const { return "'" + Shown(c, s) + "'"; }
 
-  void Add(Severity severity, RuleCode code, int column, std::string problem, std::string expected) {
+  // problem and expected: a text, or a function that builds it, for a sentence that costs
+  // its building (most problems of a large sheet are only counted).
+  template <class ProblemText, class ExpectedText>
+  void Add(Severity severity, RuleCode code, int column, ProblemText&& problem, ExpectedText&& expected) {
     Problem p;
     p.severity = severity;
     p.code = code;
     p.record = record_;
     p.column = column;
-    p.value = column >= 0 ? Shown(column, Raw(column)) : std::string();
-    p.problem = std::move(problem);
-    p.expected = std::move(expected);
+    if (wantTexts_) {
+      p.value = column >= 0 ? Shown(column, Raw(column)) : std::string();
+      p.problem = Sentence(std::forward<ProblemText>(problem));
+      p.expected = Sentence(std::forward<ExpectedText>(expected));
+    }
     out_.push_back(std::move(p));
   }
 
@@ -202,9 +224,11 @@ class Checker {
     const std::u16string v = Lower(Value(field::voidFlag));
     if (v.empty() || v == u"0" || v == u"false" || v == u"no") return;
     Add(Severity::Warning, RuleCode::VoidMarked, field::voidFlag,
-        Quoted(field::voidFlag, Value(field::voidFlag)) +
-            " marks the W-2 void, but the employee copies never show the Void mark: this "
-            "record prints like any other",
+        [&] {
+          return Quoted(field::voidFlag, Value(field::voidFlag)) +
+                 " marks the W-2 void, but the employee copies never show the Void mark: this "
+                 "record prints like any other";
+        },
         "a blank or 0; leave a voided W-2 out of the worksheet");
   }
 
@@ -223,37 +247,44 @@ class Checker {
     if (v.empty()) return Add(Severity::Error, RuleCode::SsnMissing, c, "no social security number", expected);
     if (Padded(c, 9)) {
       return Add(Severity::Error, RuleCode::SsnPadded, c,
-                 "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of 9 digits; the "
-                 "import pads it with zeros to " + Quoted(c, v) + ", which hides a digit left out",
+                 [&] {
+                   return "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of 9 digits; the "
+                          "import pads it with zeros to " + Quoted(c, v) + ", which hides a digit left out";
+                 },
                  expected);
     }
     const std::u16string digits = WithoutHyphens(v);
     if (!AllDigits(digits) || digits.size() != 9) {
-      return Add(Severity::Error, RuleCode::SsnNotNineDigits, c, Quoted(c, v) + " is not 9 digits", expected);
+      return Add(Severity::Error, RuleCode::SsnNotNineDigits, c, [&] { return Quoted(c, v) + " is not 9 digits"; },
+                 expected);
     }
     if (!HasHyphensAt(v, {3, 6})) {
-      Add(Severity::Warning, RuleCode::SsnHyphens, c, Quoted(c, v) + " has its hyphens out of place", expected);
+      Add(Severity::Warning, RuleCode::SsnHyphens, c, [&] { return Quoted(c, v) + " has its hyphens out of place"; },
+          expected);
     }
     const std::u16string_view area = std::u16string_view(digits).substr(0, 3);
     const char* const ssaRule = "a number the SSA issues: area not 000, 666 or 900 to 999, group "
                                 "not 00, serial not 0000";
     if (area == u"000" || area == u"666") {
       return Add(Severity::Error, RuleCode::SsnNeverIssued, c,
-                 Quoted(c, v) + " has the area number " + Utf16ToUtf8(area) +
-                     ", which the SSA never issues", ssaRule);
+                 [&] { return Quoted(c, v) + " has the area number " + Utf16ToUtf8(area) + ", which the SSA never issues"; },
+                 ssaRule);
     }
     if (area[0] == u'9') {
       Add(Severity::Warning, RuleCode::SsnExampleRange, c,
-          Quoted(c, v) + " lies in the 900 to 999 range, which the SSA never issues: right for "
-          "examples and tests, never on a real W-2", ssaRule);
+          [&] {
+            return Quoted(c, v) + " lies in the 900 to 999 range, which the SSA never issues: right for "
+                   "examples and tests, never on a real W-2";
+          },
+          ssaRule);
     }
     if (digits.substr(3, 2) == u"00") {
       Add(Severity::Error, RuleCode::SsnNeverIssued, c,
-          Quoted(c, v) + " has the group number 00, which the SSA never issues", ssaRule);
+          [&] { return Quoted(c, v) + " has the group number 00, which the SSA never issues"; }, ssaRule);
     }
     if (digits.substr(5) == u"0000") {
       Add(Severity::Error, RuleCode::SsnNeverIssued, c,
-          Quoted(c, v) + " has the serial number 0000, which the SSA never issues", ssaRule);
+          [&] { return Quoted(c, v) + " has the serial number 0000, which the SSA never issues"; }, ssaRule);
     }
   }
 
@@ -264,32 +295,40 @@ class Checker {
     if (v.empty()) return Add(Severity::Error, RuleCode::EinMissing, c, "no employer identification number", expected);
     if (Padded(c, 9)) {
       return Add(Severity::Error, RuleCode::EinPadded, c,
-                 "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of 9 digits; the "
-                 "import pads it with zeros to " + Quoted(c, v) + ", which hides a digit left out",
+                 [&] {
+                   return "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of 9 digits; the "
+                          "import pads it with zeros to " + Quoted(c, v) + ", which hides a digit left out";
+                 },
                  expected);
     }
     const std::u16string digits = WithoutHyphens(v);
     if (!AllDigits(digits) || digits.size() != 9) {
-      return Add(Severity::Error, RuleCode::EinNotNineDigits, c, Quoted(c, v) + " is not 9 digits", expected);
+      return Add(Severity::Error, RuleCode::EinNotNineDigits, c, [&] { return Quoted(c, v) + " is not 9 digits"; },
+                 expected);
     }
     if (!HasHyphensAt(v, {2})) {
-      Add(Severity::Warning, RuleCode::EinHyphen, c, Quoted(c, v) + " has its hyphen out of place", expected);
+      Add(Severity::Warning, RuleCode::EinHyphen, c, [&] { return Quoted(c, v) + " has its hyphen out of place"; },
+          expected);
     }
     const std::u16string prefix = digits.substr(0, 2);
     if (prefix == u"00") {
       Add(Severity::Warning, RuleCode::EinExamplePrefix, c,
-          Quoted(c, v) + " has the prefix 00, which the IRS never assigns: right for examples "
-          "and tests, never on a real W-2", expected);
+          [&] {
+            return Quoted(c, v) + " has the prefix 00, which the IRS never assigns: right for examples "
+                   "and tests, never on a real W-2";
+          },
+          expected);
     } else if (EinPrefixes.find(prefix) == std::u16string_view::npos) {
       Add(Severity::Error, RuleCode::EinUnassignedPrefix, c,
-          Quoted(c, v) + " has the prefix " + Utf16ToUtf8(prefix) + ", which the IRS does not assign",
+          [&] { return Quoted(c, v) + " has the prefix " + Utf16ToUtf8(prefix) + ", which the IRS does not assign"; },
           expected);
     }
   }
 
   void Required(int c, Severity severity, const std::string& what) {
     if (Value(c).empty()) {
-      Add(severity, RuleCode::ValueMissing, c, what + " is missing", "a value; the copies print one here");
+      Add(severity, RuleCode::ValueMissing, c, [&] { return what + " is missing"; },
+          "a value; the copies print one here");
     }
   }
 
@@ -305,15 +344,15 @@ class Checker {
     if (AllDigits(v)) {
       if (IsStateTableCode(printed)) return;
       return Add(Severity::Error, RuleCode::StateUnknown, c,
-                 Quoted(c, v) + " names no state, so nothing prints", expected);
+                 [&] { return Quoted(c, v) + " names no state, so nothing prints"; }, expected);
     }
     const bool known = IsStateTableCode(printed) ||
                        (address && std::find(std::begin(AddressOnlyCodes), std::end(AddressOnlyCodes),
                                              printed) != std::end(AddressOnlyCodes));
     if (v.size() == 2 && known) return;
     Add(Severity::Error, RuleCode::StateUnknown, c,
-        Quoted(c, v) + " is not a USPS code; the copy prints its first two letters, " +
-            Quoted(c, printed), expected);
+        [&] { return Quoted(c, v) + " is not a USPS code; the copy prints its first two letters, " + Quoted(c, printed); },
+        expected);
   }
 
   void CheckZip(int c) {
@@ -327,39 +366,46 @@ class Checker {
     }
     if (Padded(c, 5)) {
       return Add(Severity::Error, RuleCode::ZipPadded, c,
-                 "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of 5 digits; the "
-                 "import pads it with zeros to " + Quoted(c, v) + ", which hides a digit left out",
+                 [&] {
+                   return "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of 5 digits; the "
+                          "import pads it with zeros to " + Quoted(c, v) + ", which hides a digit left out";
+                 },
                  expected);
     }
     if (!IsZipShaped(v)) {
-      Add(Severity::Warning, RuleCode::ZipNotUs, c, Quoted(c, v) + " is not a US ZIP code", expected);
+      Add(Severity::Warning, RuleCode::ZipNotUs, c, [&] { return Quoted(c, v) + " is not a US ZIP code"; }, expected);
     }
   }
 
   void CheckAmount(int c) {
     const std::u16string& raw = Raw(c);
-    if (Cents(raw)) return;  // before the trimmed copy: almost every amount is one
+    if (const auto cents = Cents(raw)) {  // before the trimmed copy: almost every amount is one
+      cents_[static_cast<size_t>(c)] = cents;
+      return;
+    }
     const std::u16string v = Trim(raw);
     if (v.empty()) return;
-    const std::string expected = "digits with at most two decimals after a point, such as 1234.50: "
+    const char* const expected = "digits with at most two decimals after a point, such as 1234.50: "
                                  "no $, no thousands separators, not negative";
-    std::string why = Quoted(c, raw) + " is not an amount the copy can print";
-    const size_t dot = v.find(u'.');
-    if (v.find(u'$') != std::u16string::npos) why = Quoted(c, raw) + " holds a dollar sign";
-    else if (v.find(u',') != std::u16string::npos) why = Quoted(c, raw) + " holds a comma";
-    else if (v[0] == u'-' || v[0] == u'(') why = Quoted(c, raw) + " is negative";
-    else if (v != raw) why = Quoted(c, raw) + " has blanks around it";
-    else if (dot != std::u16string::npos && AllDigits(v.substr(dot + 1)) && Cents(v.substr(0, dot + 3))) {
-      why = Quoted(c, raw) + " has more than two decimals";
-    }
+    const auto why = [&] {
+      const size_t dot = v.find(u'.');
+      if (v.find(u'$') != std::u16string::npos) return Quoted(c, raw) + " holds a dollar sign";
+      if (v.find(u',') != std::u16string::npos) return Quoted(c, raw) + " holds a comma";
+      if (v[0] == u'-' || v[0] == u'(') return Quoted(c, raw) + " is negative";
+      if (v != raw) return Quoted(c, raw) + " has blanks around it";
+      if (dot != std::u16string::npos && AllDigits(v.substr(dot + 1)) && Cents(v.substr(0, dot + 3))) {
+        return Quoted(c, raw) + " has more than two decimals";
+      }
+      return Quoted(c, raw) + " is not an amount the copy can print";
+    };
     Add(Severity::Error, RuleCode::AmountInvalid, c, why, expected);
   }
 
   void CheckBox9(int c) {
     if (Value(c).empty()) return;
     Add(Severity::Warning, RuleCode::Box9Ignored, c,
-        "box 9 holds " + Quoted(c, Value(c)) + ", but the employee copies never print box 9",
-        "a blank: box 9 is left empty on the " + std::to_string(TaxYear) + " form");
+        [&] { return "box 9 holds " + Quoted(c, Value(c)) + ", but the employee copies never print box 9"; },
+        [] { return "a blank: box 9 is left empty on the " + std::to_string(TaxYear) + " form"; });
   }
 
   void CheckBox13(int c) {
@@ -368,7 +414,7 @@ class Checker {
     if (v.empty() || v == u"1" || v == u"true" || v == u"on") return;
     if (v == u"0" || v == u"false" || v == u"off" || v == u"no" || v == u"n") return;
     Add(Severity::Error, RuleCode::Box13Unclear, c,
-        Quoted(c, Value(c)) + " is neither checked nor blank: the copies leave the box empty",
+        [&] { return Quoted(c, Value(c)) + " is neither checked nor blank: the copies leave the box empty"; },
         "1, true or on to tick the box (in a workbook also yes, y, x or TRUE); blank, 0 or "
         "false to leave it empty");
   }
@@ -378,28 +424,32 @@ class Checker {
     const std::u16string_view code = Value(codeColumn);
     const bool hasAmount = !Value(amountColumn).empty();
     if (code.empty() && !hasAmount) return;
-    const std::string box = Box(codeColumn);
     if (code.empty()) {
       if (hasAmount) {
-        Add(Severity::Error, RuleCode::Box12NoCode, amountColumn, "box " + box + " has an amount but no code",
-            "a box 12 code in column " + ColumnLetters(codeColumn) + ", or no amount");
+        Add(Severity::Error, RuleCode::Box12NoCode, amountColumn,
+            [&] { return "box " + Box(codeColumn) + " has an amount but no code"; },
+            [&] { return "a box 12 code in column " + ColumnLetters(codeColumn) + ", or no amount"; });
       }
       return;
     }
     const std::u16string upper = Upper(code);
     const bool known = std::find(Box12Codes.begin(), Box12Codes.end(), upper) != Box12Codes.end();
     if (!known) {
-      Add(Severity::Error, RuleCode::Box12UnknownCode, codeColumn, Quoted(codeColumn, code) + " is not a box 12 code",
-          "a " + std::to_string(TaxYear) + " box 12 code: A to H, J to N, P to T, V, W, Y, Z, AA, BB, "
-          "DD to HH, II, TA, TP or TT");
+      Add(Severity::Error, RuleCode::Box12UnknownCode, codeColumn,
+          [&] { return Quoted(codeColumn, code) + " is not a box 12 code"; },
+          [] {
+            return "a " + std::to_string(TaxYear) + " box 12 code: A to H, J to N, P to T, V, W, Y, Z, AA, BB, "
+                   "DD to HH, II, TA, TP or TT";
+          });
     } else if (upper != code) {
-      Add(Severity::Warning, RuleCode::Box12LowerCase, codeColumn, Quoted(codeColumn, code) + " prints in small letters",
-          "the code in capitals, " + Quoted(codeColumn, upper));
+      Add(Severity::Warning, RuleCode::Box12LowerCase, codeColumn,
+          [&] { return Quoted(codeColumn, code) + " prints in small letters"; },
+          [&] { return "the code in capitals, " + Quoted(codeColumn, upper); });
     }
     if (!hasAmount) {
       Add(Severity::Error, RuleCode::Box12NoAmount, codeColumn,
-          "box " + box + " has the code " + Quoted(codeColumn, code) + " but no amount",
-          "its amount in column " + ColumnLetters(amountColumn));
+          [&] { return "box " + Box(codeColumn) + " has the code " + Quoted(codeColumn, code) + " but no amount"; },
+          [&] { return "its amount in column " + ColumnLetters(amountColumn); });
     }
   }
 
@@ -414,12 +464,14 @@ class Checker {
         case TippedOccupationCodes::NotThreeDigits: why = " are not codes of three digits each"; break;
         case TippedOccupationCodes::MoreThanTwo: why = " are more than two codes"; break;
       }
-      Add(Severity::Error, RuleCode::Box14bCodes, c, "box 14b's " + Quoted(c, *codes) + why,
+      Add(Severity::Error, RuleCode::Box14bCodes, c, [&] { return "box 14b's " + Quoted(c, *codes) + why; },
           "one or two Treasury tipped occupation codes of three digits, such as 102 or 102 305");
     }
   }
 
   std::optional<int64_t> Amount(int c) const {
+    // An amount without blanks around it was read by its own column's check.
+    if (const auto& read = cents_[static_cast<size_t>(c)]) return read;
     const std::u16string_view v = Value(c);
     if (v.empty()) return 0;
     return Cents(v);
@@ -431,15 +483,17 @@ class Checker {
     if (!b3 || !b7) return;
     if (*b3 + *b7 > WageBaseCents) {
       Add(Severity::Error, RuleCode::WageBaseExceeded, field::box3SocialSecurityWages,
-          "box 3 plus box 7 is " + Money(*b3 + *b7) + ", more than the " + std::to_string(TaxYear) +
-              " social security wage base",
-          "box 3 plus box 7 at most " + Money(WageBaseCents));
+          [&] {
+            return "box 3 plus box 7 is " + Money(*b3 + *b7) + ", more than the " + std::to_string(TaxYear) +
+                   " social security wage base";
+          },
+          [] { return "box 3 plus box 7 at most " + Money(WageBaseCents); });
     }
     if (!b4) return;
     const int64_t due = AtRate(std::min(*b3 + *b7, WageBaseCents), SocialSecurityRateBasisPoints);
     if (*b4 > due + TaxToleranceCents || *b4 + TaxToleranceCents < due) {
       Add(Severity::Warning, RuleCode::SocialSecurityTaxOff, field::box4SocialSecurityTax,
-          "box 4 is " + Money(*b4) + ", while 6.2 % of box 3 plus box 7 is " + Money(due),
+          [&] { return "box 4 is " + Money(*b4) + ", while 6.2 % of box 3 plus box 7 is " + Money(due); },
           "6.2 % of boxes 3 and 7, within a few cents");
     }
   }
@@ -454,8 +508,10 @@ class Checker {
     const int64_t due = AtRate(*b5, MedicareRateBasisPoints) + AtRate(above, AdditionalMedicareRateBasisPoints);
     if (*b6 > due + TaxToleranceCents || *b6 + TaxToleranceCents < due) {
       Add(Severity::Warning, RuleCode::MedicareTaxOff, field::box6MedicareTax,
-          "box 6 is " + Money(*b6) + ", while the Medicare tax on box 5 is " + Money(due) +
-              (above > 0 ? " (1.45 %, and 0.9 % more above $200,000)" : " (1.45 %)"),
+          [&] {
+            return "box 6 is " + Money(*b6) + ", while the Medicare tax on box 5 is " + Money(due) +
+                   (above > 0 ? " (1.45 %, and 0.9 % more above $200,000)" : " (1.45 %)");
+          },
           "1.45 % of box 5, and 0.9 % more of box 5 above $200,000, within a few cents");
     }
   }
@@ -465,12 +521,12 @@ class Checker {
     if (!hasMoney) return;
     if (Value(first).empty()) {
       Add(Severity::Error, RuleCode::StateRowNoState, first, "state wages or tax without a state",
-          "the state's USPS code in column " + ColumnLetters(first));
+          [&] { return "the state's USPS code in column " + ColumnLetters(first); });
     }
     if (Value(first + 1).empty()) {
       Add(Severity::Error, RuleCode::StateRowNoStateId, first + 1,
           "state wages or tax without the employer's state ID number",
-          "the employer's ID number for that state in column " + ColumnLetters(first + 1));
+          [&] { return "the employer's ID number for that state in column " + ColumnLetters(first + 1); });
     }
   }
 
@@ -485,12 +541,12 @@ class Checker {
       import::TwoDecimalForm(cell.number, exact);
       if (c == field::controlNumber) {
         Add(Severity::Warning, RuleCode::NumberWithDecimals, c,
-            "a number cell, which the copy prints with two decimals as " + Quoted(c, Raw(c)),
+            [&] { return "a number cell, which the copy prints with two decimals as " + Quoted(c, Raw(c)); },
             "the value as a text cell (format the column as Text, or type an apostrophe "
             "before it), so that it prints as typed");
       } else if (Raw(c) + u".00" != exact) {
         Add(Severity::Warning, RuleCode::NumberTruncated, c,
-            "the number " + Quoted(c, exact) + " prints without its fraction, as " + Quoted(c, Raw(c)),
+            [&] { return "the number " + Quoted(c, exact) + " prints without its fraction, as " + Quoted(c, Raw(c)); },
             "the ID as a text cell, so that it prints as typed");
       }
     }
@@ -532,8 +588,10 @@ class Checker {
         }
       }
       Add(Severity::Warning, RuleCode::NotInCodePage, c,
-          Quoted(c, value) + " has characters the form's font cannot show (" + Quoted(c, which) +
-              "): the copy prints " + Quoted(c, printed),
+          [&] {
+            return Quoted(c, value) + " has characters the form's font cannot show (" + Quoted(c, which) +
+                   "): the copy prints " + Quoted(c, printed);
+          },
           "characters of Windows-1252 (Latin letters, accents included)");
     }
   }
@@ -551,20 +609,26 @@ class Checker {
       if (inner.find_first_of(u"\n\r") != std::u16string_view::npos) {
         if (t.cell->primitive == pdf::layout::Primitive::Fit) {
           Add(Severity::Error, RuleCode::LineBreak, c,
-              quoted() + " holds a line break: the copy prints what follows it on a line of its "
-              "own, over the box below", "the value on one line");
+              [&] {
+                return quoted() + " holds a line break: the copy prints what follows it on a line of its "
+                                  "own, over the box below";
+              },
+              "the value on one line");
         } else {
           Add(Severity::Warning, RuleCode::LineBreak, c,
-              quoted() + " holds a line break, which the copy prints as a space", "the value on one line");
+              [&] { return quoted() + " holds a line break, which the copy prints as a space"; },
+              "the value on one line");
         }
       }
       const pdf::FitVerdict verdict = fit_.Check(*t.cell, t.text);
       if (verdict.outcome == pdf::FitOutcome::Fits) continue;
       Add(Severity::Warning, RuleCode::TooLong, c,
-          quoted() + " is too long for box " + Box(c) + " even at 6 pt: " +
-              (verdict.outcome == pdf::FitOutcome::RunsOut ? "it runs out of its box to the left"
-                                                           : "the copy cuts it at its end"),
-          "at most " + Inches(t.cell->width) + " inches of text at 6 pt");
+          [&] {
+            return quoted() + " is too long for box " + Box(c) + " even at 6 pt: " +
+                   (verdict.outcome == pdf::FitOutcome::RunsOut ? "it runs out of its box to the left"
+                                                                : "the copy cuts it at its end");
+          },
+          [&] { return "at most " + Inches(t.cell->width) + " inches of text at 6 pt"; });
     }
   }
 
@@ -575,13 +639,15 @@ class Checker {
   std::vector<pdf::CopyText>& texts_;
   std::vector<Problem>& out_;
   size_t first_;
+  bool wantTexts_;
+  std::array<std::optional<int64_t>, W2FieldCount> cents_{};  // the amounts read as they stand
 };
 
 }  // namespace
 
 void RecordRules::Check(int record, const W2Record& fields, const RowCells* cells,
-                        std::vector<Problem>& out) {
-  Checker(record, fields, cells, fit_, texts_, out).Run();
+                        std::vector<Problem>& out, bool texts) {
+  Checker(record, fields, cells, fit_, texts_, out, texts).Run();
 }
 
 }  // namespace w2forms::rules

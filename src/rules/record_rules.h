@@ -22,8 +22,10 @@ using RowCells = std::array<import::CellValue, W2FieldCount>;
 class RecordRules {
  public:
   // Appends the record's problems to out in column order. record: its 0-based index.
-  // cells: the worksheet cells it was read from, or null for a packed record.
-  void Check(int record, const W2Record& fields, const RowCells* cells, std::vector<Problem>& out);
+  // cells: the worksheet cells it was read from, or null for a packed record. texts: false
+  // when the problems' value and sentences are not wanted, which are then left empty.
+  void Check(int record, const W2Record& fields, const RowCells* cells, std::vector<Problem>& out,
+             bool texts = true);
 
  private:
   pdf::FitCheck fit_;

@@ -112,7 +112,7 @@ void WorksheetChecker::Record(const import::Sheet& sheet, int row, const W2Recor
   for (int c = 0; c < W2FieldCount; ++c) cells[static_cast<size_t>(c)] = sheet.cell(row, c);
   if (!shiftDecided_) AddShiftScores(record, scores_);
   problems_.clear();
-  if (!shifted_) rules_.Check(index, record, &cells, problems_);
+  if (!shifted_) rules_.Check(index, record, &cells, problems_, sink_.WantsTexts());
   if (!whole) {
     // The import refuses such a row, so the rows after it are never written either.
     Problem p;

@@ -62,6 +62,7 @@ class ToSink final : public rules::RestartableSink {
     if (sink_.WantsMore()) sink_.Add(ToFinding(p, row, sink_.WantsLines()));
     else sink_.Add(Finding{});
   }
+  bool WantsTexts() const override { return sink_.WantsMore(); }
   void Restart() override { sink_.Restart(); }
 
  private:
