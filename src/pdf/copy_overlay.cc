@@ -81,18 +81,6 @@ struct Copy {
   }
 };
 
-// Box c: name, the address lines that are present, then the city line; an absent address line
-// takes no room, so the lines close up. Each line with the field it comes from.
-std::vector<std::pair<int, std::u16string>> EmployerBlock(const W2Record& record) {
-  std::vector<std::pair<int, std::u16string>> lines{{field::employerName, record[field::employerName]}};
-  for (int index : {field::employerAddress1, field::employerAddress2}) {
-    if (!record[index].empty()) lines.emplace_back(index, record[index]);
-  }
-  lines.emplace_back(field::employerCity, JoinCityStateZip(record, field::employerCity,
-                                                           field::employerState, field::employerZip));
-  return lines;
-}
-
 // A box 13 X, 6.48 pt wide and 4.032 pt high, centred on (x, y) in page inches.
 void DrawCheckMark(HPDF_Page page, double x, double y) {
   const double cx = PointsPerInch * x;
@@ -142,10 +130,16 @@ void CopyTexts(const W2Record& record, bool maskSsn, std::vector<CopyText>& text
   // Boxes a to f.
   add(cell::Ssn, FormatSsn(record[field::employeeSsn], maskSsn));
   add(cell::Ein, FormatEin(record[field::employerEin]));
-  const auto employer = EmployerBlock(record);
-  for (size_t i = 0; i < employer.size(); ++i) {
-    add(cell::EmployerBlock, employer[i].second, static_cast<int>(i), employer[i].first);
+  // Box c: name, the address lines that are present, then the city line; an absent address
+  // line takes no room, so the lines close up. Each line with the field it comes from.
+  int employerLine = 0;
+  add(cell::EmployerBlock, record[field::employerName], employerLine++, field::employerName);
+  for (int index : {field::employerAddress1, field::employerAddress2}) {
+    if (!record[index].empty()) add(cell::EmployerBlock, record[index], employerLine++, index);
   }
+  add(cell::EmployerBlock,
+      JoinCityStateZip(record, field::employerCity, field::employerState, field::employerZip),
+      employerLine, field::employerCity);
   for (const TextCell* c : {&cell::ControlNumber, &cell::FirstName, &cell::Initial,
                             &cell::LastName, &cell::Suffix, &cell::EmployeeAddress1}) {
     own(*c);

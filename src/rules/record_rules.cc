@@ -600,13 +600,13 @@ class Checker {
   void CheckPrintedTexts() {
     pdf::CopyTexts(fields_, /*maskSsn=*/false, texts_);
     for (const pdf::CopyText& t : texts_) {
-      if (formats::text::WithoutEndWhiteSpace(t.text).empty()) continue;
+      const std::u16string_view inner = formats::text::WithoutEndWhiteSpace(t.text);
+      if (inner.empty()) continue;
       const int c = t.field;
       const bool cityLine = c == field::employerCity || c == field::employeeCity;
       // Built only for a text that has a problem: almost every text has none.
       const auto quoted = [&] { return (cityLine ? "the line " : "") + Quoted(c, t.text); };
-      const std::u16string_view inner = formats::text::WithoutEndWhiteSpace(t.text);
-      if (inner.find_first_of(u"\n\r") != std::u16string_view::npos) {
+      if (std::any_of(inner.begin(), inner.end(), [](char16_t ch) { return ch == u'\n' || ch == u'\r'; })) {
         if (t.cell->primitive == pdf::layout::Primitive::Fit) {
           Add(Severity::Error, RuleCode::LineBreak, c,
               [&] {
