@@ -59,6 +59,38 @@ TEST(WorksheetChecker, ProblemsNameTheWorksheetRowAcrossBlankRows) {
   EXPECT_EQ(rows, (std::vector<int>{2, 5}));
 }
 
+// An import keeps the first problems whole and only counts the rest: those come without
+// their sentences, but with their code, place and severity, and count the same.
+TEST(WorksheetChecker, ASinkThatStopsKeepingGetsTheRestWithoutTheirSentences) {
+  struct KeepsOne final : RestartableSink {
+    std::vector<Problem> problems;
+    bool WantsTexts() const override { return problems.empty(); }
+    void Add(const Problem& p, int) override { problems.push_back(p); }
+    void Restart() override { problems.clear(); }
+  } sink;
+  FakeSheet sheet;
+  PutRow(sheet, 0, HeadingRow());
+  for (int row = 1; row <= 25; ++row) {  // past the rows whose problems wait for the shift
+    PutRow(sheet, row, CleanRecord());
+    sheet.Text(row, field::employeeSsn, u"12345678");
+  }
+  WorksheetChecker checker(sink);
+  for (int r = 0; r < sheet.lastRow(); ++r) checker.Row(sheet, r);
+  const CheckSummary summary = checker.Finish();
+  ASSERT_EQ(sink.problems.size(), 25u);
+  EXPECT_EQ(summary.tally.errors, 25);
+  EXPECT_FALSE(sink.problems[0].problem.empty());
+  EXPECT_FALSE(sink.problems[0].value.empty());
+  for (size_t i = 1; i < sink.problems.size(); ++i) {
+    EXPECT_EQ(Describe(sink.problems[i]), Describe(sink.problems[0]));
+    EXPECT_EQ(sink.problems[i].record, static_cast<int>(i));
+  }
+  // The first rows' problems were found while the sink still kept them, and waited for the
+  // shift; the last rows' were found after.
+  const Problem& last = sink.problems.back();
+  EXPECT_TRUE(last.value.empty() && last.problem.empty() && last.expected.empty());
+}
+
 TEST(WorksheetChecker, OneProblemSpeaksForEveryRowOfAMisplacedLayout) {
   W2Record bad = CleanRecord();
   bad[field::box1Wages] = u"$5.00";
