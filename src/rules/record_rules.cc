@@ -239,6 +239,11 @@ class Checker {
     return typed + 1 == digits || typed + 2 == digits;
   }
 
+  std::string PaddedSentence(int c, size_t digits, std::u16string_view padded) const {
+    return "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of " + std::to_string(digits) +
+           " digits; the import pads it with zeros to " + Quoted(c, padded) + ", which hides a digit left out";
+  }
+
   void CheckSsn() {
     const int c = field::employeeSsn;
     const std::u16string_view v = Value(c);
@@ -247,10 +252,7 @@ class Checker {
     if (v.empty()) return Add(Severity::Error, RuleCode::SsnMissing, c, "no social security number", expected);
     if (Padded(c, 9)) {
       return Add(Severity::Error, RuleCode::SsnPadded, c,
-                 [&] {
-                   return "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of 9 digits; the "
-                          "import pads it with zeros to " + Quoted(c, v) + ", which hides a digit left out";
-                 },
+                 [&] { return PaddedSentence(c, 9, v); },
                  expected);
     }
     const std::u16string digits = WithoutHyphens(v);
@@ -295,10 +297,7 @@ class Checker {
     if (v.empty()) return Add(Severity::Error, RuleCode::EinMissing, c, "no employer identification number", expected);
     if (Padded(c, 9)) {
       return Add(Severity::Error, RuleCode::EinPadded, c,
-                 [&] {
-                   return "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of 9 digits; the "
-                          "import pads it with zeros to " + Quoted(c, v) + ", which hides a digit left out";
-                 },
+                 [&] { return PaddedSentence(c, 9, v); },
                  expected);
     }
     const std::u16string digits = WithoutHyphens(v);
@@ -366,10 +365,7 @@ class Checker {
     }
     if (Padded(c, 5)) {
       return Add(Severity::Error, RuleCode::ZipPadded, c,
-                 [&] {
-                   return "the text " + Quoted(c, Trim((*cells_)[c].text)) + " is short of 5 digits; the "
-                          "import pads it with zeros to " + Quoted(c, v) + ", which hides a digit left out";
-                 },
+                 [&] { return PaddedSentence(c, 5, v); },
                  expected);
     }
     if (!IsZipShaped(v)) {
