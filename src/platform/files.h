@@ -138,6 +138,14 @@ class ReplacementFile {
   std::optional<WriteFailure> Commit();
   const std::optional<WriteFailure>& failure() const { return failure_; }
 
+  // Commits several files as Commit commits each: a file replaces its target only once all
+  // of its bytes are on the disk, and on any failure its target stays as it was. Together
+  // they cost far less than one by one: the disk is set to work on every file before the
+  // first is waited for, and on POSIX each folder's entries are flushed once for all of
+  // them; a file counts as committed only once the entry naming it is flushed too. Returns
+  // each file's failure, in order, or nothing for a file now in place.
+  static std::vector<std::optional<WriteFailure>> CommitAll(std::span<ReplacementFile* const> files);
+
  private:
   struct Names;  // the system's names of the target and of the new file
   ReplacementFile(std::intptr_t handle, Names* names);

@@ -1,13 +1,19 @@
 // One PDF per employee.
 #include "split_print.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
-#include "library_calls.h"
+#include "boundary/create_pdf.h"
+#include "platform/files.h"
 #include "os.h"
 #include "packed_file.h"
 #include "text_convert.h"
@@ -19,6 +25,16 @@ namespace {
 // A part of a file name longer than this is cut: names stay readable and well inside every
 // file system's limit of 255 bytes.
 constexpr size_t MaxPartBytes = 40;
+
+// Room for the longest message the library writes.
+constexpr int MessageChars = 1024;
+
+// The committer takes the files written so far once this many wait, or after this long.
+// Each waiting file holds an open file and, for a stop signal, a running call: so the
+// printers wait while MaxWaiting files do.
+constexpr size_t BatchFiles = 32;
+constexpr size_t MaxWaiting = 64;
+constexpr std::chrono::milliseconds BatchGathering{10};
 
 // Letters and digits stay (accented letters too, as UTF-8), blanks become '_', and every
 // character that some file system or shell treats specially is left out.
@@ -117,34 +133,108 @@ std::optional<std::string> SplitFileName(const std::string& pattern, const Split
 
 int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& records,
                const std::vector<std::string>& names) {
+  const std::u16string assets = Utf8ToUtf16(settings.assets);
   std::atomic<size_t> next{0};
   std::atomic<int> firstFailure{0};
   std::mutex reporting;
   size_t done = 0;
   const bool showProgress = StandardErrorIsTerminal();
-  // The library's calls share nothing, so each thread prints whole documents on its own.
-  auto work = [&] {
-    for (size_t i = next++; i < records.size(); i = next++) {
-      const std::string path = Utf8Of(PathOf(settings.folder) / PathOf(names[i]));
-      const std::u16string packed = JoinRecords({*records[i].fields});
-      const PdfResult result = CreatePdf(path, settings.assets, packed, settings.maskSsn);
-      const std::lock_guard<std::mutex> lock(reporting);
-      ++done;
-      if (result.status != 0) {
-        int expected = 0;
-        firstFailure.compare_exchange_strong(expected, result.status);
-        std::fputs(("w2forms: '" + path + "': " + result.message + "\n").c_str(), stderr);
-      } else if (showProgress) {
-        std::fputs(("w2forms: [" + std::to_string(done) + "/" + std::to_string(records.size()) +
-                    "] wrote '" + path + "'\n").c_str(), stderr);
+  auto report = [&](const std::string& path, int status, const std::u16string& message) {
+    const std::lock_guard<std::mutex> lock(reporting);
+    ++done;
+    if (status != 0) {
+      int expected = 0;
+      firstFailure.compare_exchange_strong(expected, status);
+      const std::string sentence = Utf16ToUtf8(message);
+      std::fputs(("w2forms: '" + path + "': " +
+                  (sentence.empty() ? "the library reported a failure without a message." : sentence) + "\n")
+                     .c_str(), stderr);
+    } else if (showProgress) {
+      std::fputs(("w2forms: [" + std::to_string(done) + "/" + std::to_string(records.size()) +
+                  "] wrote '" + path + "'\n").c_str(), stderr);
+    }
+  };
+
+  // A file the printers wrote, waiting for the committer to flush it and move it into place.
+  // Its call of the library lasts until then: a stop signal waits for it, so that no hidden
+  // new file full of social security numbers stays behind. Members go in reverse: the file
+  // (removed unless committed) before the call.
+  struct Written {
+    std::unique_ptr<LibraryCall> call;
+    std::string path;
+    std::optional<w2forms::platform::ReplacementFile> file;
+  };
+  std::mutex queueLock;
+  std::condition_variable queueChanged;
+  std::deque<Written> queue;
+  bool printing = true;
+
+  // Flushing a file to the disk and moving it into place waits for the disk far longer than
+  // it works; done one file at a time it would more than double the time a file takes. So
+  // the printers only write their files, and one committer puts them in place batch by
+  // batch while they go on printing: the disk takes a batch's files at once, and each
+  // folder is flushed once a batch (see ReplacementFile::CommitAll). No file is reported
+  // written before it is on the disk under its name.
+  auto commit = [&] {
+    for (;;) {
+      std::vector<Written> batch;
+      {
+        std::unique_lock<std::mutex> lock(queueLock);
+        queueChanged.wait(lock, [&] { return !queue.empty() || !printing; });
+        // A short wait lets a batch gather, but never long: a stop signal waits for it.
+        queueChanged.wait_for(lock, BatchGathering, [&] { return queue.size() >= BatchFiles || !printing; });
+        if (queue.empty()) return;
+        while (!queue.empty()) {
+          batch.push_back(std::move(queue.front()));
+          queue.pop_front();
+        }
+      }
+      queueChanged.notify_all();
+      std::vector<w2forms::platform::ReplacementFile*> files;
+      for (Written& w : batch) files.push_back(&*w.file);
+      const std::vector<w2forms::StagedOutcome> outcomes = w2forms::CommitStagedPdfs(files);
+      for (size_t i = 0; i < batch.size(); ++i) {
+        report(batch[i].path, static_cast<int>(outcomes[i].status), outcomes[i].message);
       }
     }
   };
+
+  // The library's calls share nothing, so each thread prints whole documents on its own.
+  auto print = [&] {
+    w2_char16 message[MessageChars] = {};
+    for (size_t i = next++; i < records.size(); i = next++) {
+      Written w{std::make_unique<LibraryCall>(),
+                Utf8Of(PathOf(settings.folder) / PathOf(names[i])), std::nullopt};
+      const std::u16string path = Utf8ToUtf16(w.path);
+      const std::u16string packed = JoinRecords({*records[i].fields});
+      const w2forms::PdfStatus status =
+          w2forms::StagePdf(path.c_str(), assets.c_str(), packed.c_str(), settings.maskSsn,
+                            w2forms::MessageBuffer(message, MessageChars), w.file);
+      if (!w.file) {
+        report(w.path, status == w2forms::PdfStatus::Saved ? -1 : static_cast<int>(status),
+               std::u16string(reinterpret_cast<const char16_t*>(message)));
+        continue;
+      }
+      std::unique_lock<std::mutex> lock(queueLock);
+      queueChanged.wait(lock, [&] { return queue.size() < MaxWaiting; });
+      queue.push_back(std::move(w));
+      lock.unlock();
+      queueChanged.notify_all();
+    }
+  };
+
   const unsigned threads = std::max(1u, std::min<unsigned>(settings.jobs, static_cast<unsigned>(records.size())));
+  std::thread committer(commit);
   std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(print);
+  print();
   for (std::thread& t : pool) t.join();
+  {
+    const std::lock_guard<std::mutex> lock(queueLock);
+    printing = false;
+  }
+  queueChanged.notify_all();
+  committer.join();
   return firstFailure.load();
 }
 

@@ -289,6 +289,49 @@ std::optional<WriteFailure> ReplacementFile::Commit() {
   return std::nullopt;
 }
 
+std::vector<std::optional<WriteFailure>> ReplacementFile::CommitAll(
+    std::span<ReplacementFile* const> files) {
+  // Every file's bytes go to the system and the disk is asked to start on them before any is
+  // waited for, so the disk writes them all at once and each fsync below mostly finds its
+  // file written already.
+  for (ReplacementFile* file : files) {
+    if (file->failure_ || file->handle_ == ClosedHandle || !file->Flush()) continue;
+#if defined(__linux__)
+    // Only a request: a failure to write shows again at the fsync, which reports it.
+    ::sync_file_range(static_cast<int>(file->handle_), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  }
+  std::vector<std::optional<WriteFailure>> outcomes(files.size());
+  std::vector<std::string> folders;      // of the files moved into place, each once
+  std::vector<size_t> folderOf(files.size(), 0);
+  for (size_t i = 0; i < files.size(); ++i) {
+    outcomes[i] = files[i]->Commit();
+    if (outcomes[i]) continue;
+    const std::string folder = FolderOf(files[i]->names_->target);
+    size_t f = 0;
+    while (f < folders.size() && folders[f] != folder) ++f;
+    if (f == folders.size()) folders.push_back(folder);
+    folderOf[i] = f;
+  }
+  // A rename is only on the disk once its folder is: until then a crash may bring the old
+  // file back or lose a new one, so no file counts as written before its folder is flushed.
+  // A file system that cannot flush a folder says so with EINVAL, and keeps its entries by
+  // its own means.
+  for (size_t f = 0; f < folders.size(); ++f) {
+    const int fd = ::open(folders[f].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+      if (::fsync(fd) != 0 && errno != EINVAL) error = errno;
+      ::close(fd);
+    }
+    if (error == 0) continue;
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (!outcomes[i] && folderOf[i] == f) outcomes[i] = FailureOf(WriteFailure::Step::Finish, error);
+    }
+  }
+  return outcomes;
+}
+
 // The file system takes UTF-8 names, so a file lands at exactly the path the host named.
 bool NamesAFile(std::u16string_view path) {
   const std::optional<std::string> name = Utf16ToUtf8Strict(path);

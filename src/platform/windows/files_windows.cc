@@ -227,6 +227,16 @@ std::optional<WriteFailure> ReplacementFile::Commit() {
   return std::nullopt;
 }
 
+// Windows has no flush of a folder: a move with MOVEFILE_WRITE_THROUGH returns once the move
+// is on the disk, so each file is committed on its own.
+std::vector<std::optional<WriteFailure>> ReplacementFile::CommitAll(
+    std::span<ReplacementFile* const> files) {
+  std::vector<std::optional<WriteFailure>> outcomes;
+  outcomes.reserve(files.size());
+  for (ReplacementFile* file : files) outcomes.push_back(file->Commit());
+  return outcomes;
+}
+
 // Windows names files in UTF-16, so any text names one, unpaired surrogates included.
 bool NamesAFile(std::u16string_view path) { return WidePath(path).has_value(); }
 
