@@ -17,13 +17,14 @@ HPDF_STATUS WriteToFile(HPDF_Stream stream, const HPDF_BYTE* bytes, HPDF_UINT si
 }  // namespace
 
 WrittenDocument WriteDocument(HPDF_Doc document, std::u16string_view path,
-                              std::span<const std::u16string_view> inputs) {
+                              std::span<const std::u16string_view> inputs,
+                              platform::ReplacementFile::Open open) {
   // Saving to libHaru's own file writer would leave a piece of the PDF in place of the old
   // file whenever the disk fills up or memory runs out halfway; saving to its memory stream
   // and copying that out would hold a second copy of the whole PDF (some 4 KB a record).
   // So the save gets a writer stream of our own: HPDF_SaveToStream writes into whatever
   // stream the document holds, and empties only a memory stream before it does.
-  auto file = platform::ReplacementFile::Create(path, inputs);
+  auto file = platform::ReplacementFile::Create(path, inputs, open);
   if (!file) return {{HPDF_OK, file.error()}, std::nullopt};
   HPDF_Stream writer = HPDF_CallbackWriter_New(document->mmgr, WriteToFile, &file.value());
   if (writer == nullptr) {

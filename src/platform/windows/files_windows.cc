@@ -146,7 +146,7 @@ struct ReplacementFile::Names {
 };
 
 formats::Result<ReplacementFile, WriteFailure> ReplacementFile::Create(
-    std::u16string_view path, std::span<const std::u16string_view> inputs) {
+    std::u16string_view path, std::span<const std::u16string_view> inputs, Open) {
   const std::optional<std::wstring> target = WidePath(path);
   if (!target) return formats::Fail(FailureOf(WriteFailure::Step::Create, ERROR_PATH_NOT_FOUND));
   const DWORD attributes = GetFileAttributesW(target->c_str());
