@@ -165,7 +165,7 @@ int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& re
     std::optional<w2forms::platform::ReplacementFile> file;
   };
   std::mutex queueLock;
-  std::condition_variable queueChanged;
+  std::condition_variable work, room;  // for the committer, for the printers
   std::deque<Written> queue;
   bool printing = true;
 
@@ -180,16 +180,16 @@ int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& re
       std::vector<Written> batch;
       {
         std::unique_lock<std::mutex> lock(queueLock);
-        queueChanged.wait(lock, [&] { return !queue.empty() || !printing; });
+        work.wait(lock, [&] { return !queue.empty() || !printing; });
         // A short wait lets a batch gather, but never long: a stop signal waits for it.
-        queueChanged.wait_for(lock, BatchGathering, [&] { return queue.size() >= BatchFiles || !printing; });
+        work.wait_for(lock, BatchGathering, [&] { return queue.size() >= BatchFiles || !printing; });
         if (queue.empty()) return;
         while (!queue.empty()) {
           batch.push_back(std::move(queue.front()));
           queue.pop_front();
         }
       }
-      queueChanged.notify_all();
+      room.notify_all();
       std::vector<w2forms::platform::ReplacementFile*> files;
       for (Written& w : batch) files.push_back(&*w.file);
       const std::vector<w2forms::StagedOutcome> outcomes = w2forms::CommitStagedPdfs(files);
@@ -216,10 +216,13 @@ int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& re
         continue;
       }
       std::unique_lock<std::mutex> lock(queueLock);
-      queueChanged.wait(lock, [&] { return queue.size() < MaxWaiting; });
+      room.wait(lock, [&] { return queue.size() < MaxWaiting; });
       queue.push_back(std::move(w));
+      // The committer waits for a first file, then for a batch: waking it for every file
+      // would cost a switch of threads each.
+      const bool wake = queue.size() == 1 || queue.size() == BatchFiles;
       lock.unlock();
-      queueChanged.notify_all();
+      if (wake) work.notify_one();
     }
   };
 
@@ -233,7 +236,7 @@ int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& re
     const std::lock_guard<std::mutex> lock(queueLock);
     printing = false;
   }
-  queueChanged.notify_all();
+  work.notify_one();
   committer.join();
   return firstFailure.load();
 }
