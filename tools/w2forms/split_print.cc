@@ -12,10 +12,10 @@
 #include <mutex>
 #include <thread>
 
-#include "boundary/create_pdf.h"
-#include "platform/files.h"
+#include "library_calls.h"
 #include "os.h"
 #include "packed_file.h"
+#include "staged_pdf.h"
 #include "text_convert.h"
 #include "utf8_path.h"
 
@@ -25,9 +25,6 @@ namespace {
 // A part of a file name longer than this is cut: names stay readable and well inside every
 // file system's limit of 255 bytes.
 constexpr size_t MaxPartBytes = 40;
-
-// Room for the longest message the library writes.
-constexpr int MessageChars = 1024;
 
 // The committer takes the files written so far once this many wait, or after this long.
 // Each waiting file holds an open file and, for a stop signal, a running call: so the
@@ -133,22 +130,18 @@ std::optional<std::string> SplitFileName(const std::string& pattern, const Split
 
 int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& records,
                const std::vector<std::string>& names) {
-  const std::u16string assets = Utf8ToUtf16(settings.assets);
   std::atomic<size_t> next{0};
   std::atomic<int> firstFailure{0};
   std::mutex reporting;
   size_t done = 0;
   const bool showProgress = StandardErrorIsTerminal();
-  auto report = [&](const std::string& path, int status, const std::u16string& message) {
+  auto report = [&](const std::string& path, const PdfResult& result) {
     const std::lock_guard<std::mutex> lock(reporting);
     ++done;
-    if (status != 0) {
+    if (result.status != 0) {
       int expected = 0;
-      firstFailure.compare_exchange_strong(expected, status);
-      const std::string sentence = Utf16ToUtf8(message);
-      std::fputs(("w2forms: '" + path + "': " +
-                  (sentence.empty() ? "the library reported a failure without a message." : sentence) + "\n")
-                     .c_str(), stderr);
+      firstFailure.compare_exchange_strong(expected, result.status);
+      std::fputs(("w2forms: '" + path + "': " + result.message + "\n").c_str(), stderr);
     } else if (showProgress) {
       std::fputs(("w2forms: [" + std::to_string(done) + "/" + std::to_string(records.size()) +
                   "] wrote '" + path + "'\n").c_str(), stderr);
@@ -162,7 +155,7 @@ int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& re
   struct Written {
     std::unique_ptr<LibraryCall> call;
     std::string path;
-    std::optional<w2forms::platform::ReplacementFile> file;
+    std::optional<WrittenPdf> pdf;
   };
   std::mutex queueLock;
   std::condition_variable work, room;  // for the committer, for the printers
@@ -190,29 +183,22 @@ int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& re
         }
       }
       room.notify_all();
-      std::vector<w2forms::platform::ReplacementFile*> files;
-      for (Written& w : batch) files.push_back(&*w.file);
-      const std::vector<w2forms::StagedOutcome> outcomes = w2forms::CommitStagedPdfs(files);
-      for (size_t i = 0; i < batch.size(); ++i) {
-        report(batch[i].path, static_cast<int>(outcomes[i].status), outcomes[i].message);
-      }
+      std::vector<WrittenPdf*> pdfs;
+      for (Written& w : batch) pdfs.push_back(&*w.pdf);
+      const std::vector<PdfResult> results = CommitPdfs(pdfs);
+      for (size_t i = 0; i < batch.size(); ++i) report(batch[i].path, results[i]);
     }
   };
 
   // The library's calls share nothing, so each thread prints whole documents on its own.
   auto print = [&] {
-    w2_char16 message[MessageChars] = {};
     for (size_t i = next++; i < records.size(); i = next++) {
       Written w{std::make_unique<LibraryCall>(),
                 Utf8Of(PathOf(settings.folder) / PathOf(names[i])), std::nullopt};
-      const std::u16string path = Utf8ToUtf16(w.path);
       const std::u16string packed = JoinRecords({*records[i].fields});
-      const w2forms::PdfStatus status =
-          w2forms::StagePdf(path.c_str(), assets.c_str(), packed.c_str(), settings.maskSsn,
-                            w2forms::MessageBuffer(message, MessageChars), w.file);
-      if (!w.file) {
-        report(w.path, status == w2forms::PdfStatus::Saved ? -1 : static_cast<int>(status),
-               std::u16string(reinterpret_cast<const char16_t*>(message)));
+      const PdfResult result = WritePdf(w.path, settings.assets, packed, settings.maskSsn, w.pdf);
+      if (!w.pdf) {
+        report(w.path, result);
         continue;
       }
       std::unique_lock<std::mutex> lock(queueLock);
