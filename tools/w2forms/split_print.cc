@@ -26,11 +26,12 @@ namespace {
 // file system's limit of 255 bytes.
 constexpr size_t MaxPartBytes = 40;
 
-// The committer takes the files written so far once this many wait, or after this long.
-// Each waiting file holds an open file and, for a stop signal, a running call: so the
-// printers wait while MaxWaiting files do.
+// A committer takes the files written so far, at most BatchFiles of them, once that many
+// wait or after BatchGathering. A file in a batch holds an open file; a waiting one its
+// bytes and, for a stop signal, a running call: so the printers wait while two batches a
+// committer wait.
 constexpr size_t BatchFiles = 32;
-constexpr size_t MaxWaiting = 64;
+constexpr size_t WaitingBatches = 2;
 constexpr std::chrono::milliseconds BatchGathering{10};
 
 // Letters and digits stay (accented letters too, as UTF-8), blanks become '_', and every
@@ -148,7 +149,7 @@ int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& re
     }
   };
 
-  // A file the printers wrote, waiting for the committer to flush it and move it into place.
+  // A file the printers wrote, waiting for a committer to flush it and move it into place.
   // Its call of the library lasts until then: a stop signal waits for it, so that no hidden
   // new file full of social security numbers stays behind. Members go in reverse: the file
   // (removed unless committed) before the call.
@@ -158,16 +159,19 @@ int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& re
     std::optional<WrittenPdf> pdf;
   };
   std::mutex queueLock;
-  std::condition_variable work, room;  // for the committer, for the printers
+  std::condition_variable work, room;  // for the committers, for the printers
   std::deque<Written> queue;
   bool printing = true;
 
+  const unsigned threads = std::max(1u, std::min<unsigned>(settings.jobs, static_cast<unsigned>(records.size())));
+  const size_t maxWaiting = WaitingBatches * BatchFiles * threads;
+
   // Flushing a file to the disk and moving it into place waits for the disk far longer than
   // it works; done one file at a time it would more than double the time a file takes. So
-  // the printers only write their files, and one committer puts them in place batch by
-  // batch while they go on printing: the disk takes a batch's files at once, and each
-  // folder is flushed once a batch (see ReplacementFile::CommitAll). No file is reported
-  // written before it is on the disk under its name.
+  // the printers only write their files, and committers, one a printer, put them in place
+  // batch by batch while the printers go on: the disk takes a batch's files at once, and
+  // each folder is flushed once a batch (see ReplacementFile::CommitAll). No file is
+  // reported written before it is on the disk under its name.
   auto commit = [&] {
     for (;;) {
       std::vector<Written> batch;
@@ -177,10 +181,11 @@ int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& re
         // A short wait lets a batch gather, but never long: a stop signal waits for it.
         work.wait_for(lock, BatchGathering, [&] { return queue.size() >= BatchFiles || !printing; });
         if (queue.empty()) return;
-        while (!queue.empty()) {
+        while (!queue.empty() && batch.size() < BatchFiles) {
           batch.push_back(std::move(queue.front()));
           queue.pop_front();
         }
+        if (!queue.empty()) work.notify_one();  // the rest for another committer
       }
       room.notify_all();
       std::vector<WrittenPdf*> pdfs;
@@ -202,19 +207,18 @@ int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& re
         continue;
       }
       std::unique_lock<std::mutex> lock(queueLock);
-      room.wait(lock, [&] { return queue.size() < MaxWaiting; });
+      room.wait(lock, [&] { return queue.size() < maxWaiting; });
       queue.push_back(std::move(w));
-      // The committer waits for a first file, then for a batch: waking it for every file
+      // A committer waits for a first file, then for a batch: waking one for every file
       // would cost a switch of threads each.
-      const bool wake = queue.size() == 1 || queue.size() == BatchFiles;
+      const bool wake = queue.size() == 1 || queue.size() % BatchFiles == 0;
       lock.unlock();
       if (wake) work.notify_one();
     }
   };
 
-  const unsigned threads = std::max(1u, std::min<unsigned>(settings.jobs, static_cast<unsigned>(records.size())));
-  std::thread committer(commit);
-  std::vector<std::thread> pool;
+  std::vector<std::thread> committers, pool;
+  for (unsigned t = 0; t < threads; ++t) committers.emplace_back(commit);
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(print);
   print();
   for (std::thread& t : pool) t.join();
@@ -222,8 +226,8 @@ int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& re
     const std::lock_guard<std::mutex> lock(queueLock);
     printing = false;
   }
-  work.notify_one();
-  committer.join();
+  work.notify_all();
+  for (std::thread& t : committers) t.join();
   return firstFailure.load();
 }
 
