@@ -90,8 +90,8 @@ PdfStatus Generate(HPDF_Doc doc, const HaruErrorState& haru, std::u16string_view
   const std::u16string_view inputs[3] = {backgrounds[0], backgrounds[1], backgrounds[2]};
   pdf::SaveOutcome saved;
   if (staged != nullptr) {
-    // A PDF of one or a few employees fits the file's buffer, so its file is made only
-    // when it is committed, by the committer rather than by the printer.
+    // A PDF of one or a few employees fits the file's buffer whole, so its file is made
+    // only when it is committed, on whichever thread commits it.
     pdf::WrittenDocument written =
         pdf::WriteDocument(doc, outPdfPath, inputs, platform::ReplacementFile::Open::Later);
     saved = written.outcome;
