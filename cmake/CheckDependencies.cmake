@@ -15,7 +15,8 @@
 # Only boundary/ includes the public header w2forms.h, and only pdf/ and boundary/ reach
 # libHaru (<hpdf.h>, the w2_hpdf target). The command, tools/w2forms/, is a host of the
 # library: one file of it, sheet_rows.cc, reads workbooks through the library's C++
-# interface (the import and the rules), and no other file of it includes a header of src/.
+# interface (the import and the rules), one, staged_pdf.cc, writes PDFs through it that are
+# put on the disk later (for --split), and no other file of it includes a header of src/.
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
@@ -108,10 +109,10 @@ foreach(file IN LISTS sources)
   endforeach()
 endforeach()
 
-# The command's one window on the library's internals.
+# The command's two windows on the library's internals.
 file(GLOB toolSources RELATIVE "${SOURCE_DIR}/tools"
      "${SOURCE_DIR}/tools/w2forms/*.h" "${SOURCE_DIR}/tools/w2forms/*.cc")
-list(REMOVE_ITEM toolSources "w2forms/sheet_rows.cc")
+list(REMOVE_ITEM toolSources "w2forms/sheet_rows.cc" "w2forms/staged_pdf.cc")
 foreach(file IN LISTS toolSources)
   file(STRINGS "${SOURCE_DIR}/tools/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
@@ -119,7 +120,7 @@ foreach(file IN LISTS toolSources)
     string(REGEX MATCH "\"([^\"]+)\"" _ "${line}")
     room_of("${CMAKE_MATCH_1}" toRoom toRank)
     if(NOT toRank LESS 0)
-      offend("tools/${file}: includes ${CMAKE_MATCH_1}: of the command, only sheet_rows.cc reaches the library's internals")
+      offend("tools/${file}: includes ${CMAKE_MATCH_1}: of the command, only sheet_rows.cc and staged_pdf.cc reach the library's internals")
     endif()
   endforeach()
 endforeach()

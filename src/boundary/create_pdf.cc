@@ -4,11 +4,13 @@
 
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <hpdf.h>
 
 #include "boundary/generation_error.h"
+#include "boundary/host_floating_point.h"
 #include "boundary/pdf_guard.h"
 #include "boundary/write_failure_messages.h"
 #include "pdf/asset_path.h"
@@ -44,9 +46,19 @@ pdf::BackgroundImages LoadBackgrounds(HPDF_Doc doc, const std::u16string (&paths
   return images;
 }
 
+// The sentence of a save the system refused. The status is the one libHaru's own file writer
+// gives the same failure: it could not open the file, or a write to it failed.
+std::u16string SaveFailureSentence(const platform::WriteFailure& failure) {
+  const uint32_t s = failure.step == platform::WriteFailure::Step::Create ? HPDF_FILE_OPEN_ERROR
+                                                                         : HPDF_FILE_IO_ERROR;
+  return PdfStatusMessage(PdfStatus::SaveFailed, s) + u" " + WriteFailureSentence(failure);
+}
+
+// With staged set, a document written whole is handed over there instead of committed.
 PdfStatus Generate(HPDF_Doc doc, const HaruErrorState& haru, std::u16string_view outPdfPath,
                    std::u16string_view assetFolder, std::u16string_view packedRecords,
-                   bool maskSsn, const MessageBuffer& msg) {
+                   bool maskSsn, const MessageBuffer& msg,
+                   std::optional<platform::ReplacementFile>* staged) {
   // Compression applies to each stream as it is created, so it comes first.
   HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
   // A viewer that ignores the preferences still prints; only a refused allocation matters.
@@ -76,29 +88,32 @@ PdfStatus Generate(HPDF_Doc doc, const HaruErrorState& haru, std::u16string_view
   if (!platform::NamesAFile(outPdfPath)) throw GenerationError(GenerationFailure::PathNotConverted);
   // The PDF must never take the place of one of its own backgrounds.
   const std::u16string_view inputs[3] = {backgrounds[0], backgrounds[1], backgrounds[2]};
-  const pdf::SaveOutcome saved = pdf::SaveDocument(doc, outPdfPath, inputs);
+  pdf::SaveOutcome saved;
+  if (staged != nullptr) {
+    // A PDF of one or a few employees fits the file's buffer whole, so its file is made
+    // only when it is committed, on whichever thread commits it.
+    pdf::WrittenDocument written =
+        pdf::WriteDocument(doc, outPdfPath, inputs, platform::ReplacementFile::Open::Later);
+    saved = written.outcome;
+    if (written.file) staged->emplace(std::move(*written.file));
+  } else {
+    saved = pdf::SaveDocument(doc, outPdfPath, inputs);
+  }
   if (saved.haruStatus != HPDF_OK) {
     msg.Write(PdfStatusMessage(PdfStatus::SaveFailed, static_cast<uint32_t>(saved.haruStatus)) +
               (haru.outOfMemory ? std::u16string(u" ") + SaveNoMemorySentence : u""));
     return PdfStatus::SaveFailed;
   }
   if (saved.fileFailure) {
-    // The status libHaru's own file writer gives the same failure: it could not open the
-    // file, or a write to it failed.
-    const uint32_t s = saved.fileFailure->step == platform::WriteFailure::Step::Create
-                           ? HPDF_FILE_OPEN_ERROR
-                           : HPDF_FILE_IO_ERROR;
-    msg.Write(PdfStatusMessage(PdfStatus::SaveFailed, s) + u" " +
-              WriteFailureSentence(*saved.fileFailure));
+    msg.Write(SaveFailureSentence(*saved.fileFailure));
     return PdfStatus::SaveFailed;
   }
   return PdfStatus::Saved;
 }
 
-}  // namespace
-
-PdfStatus CreatePdf(const char16_t* outPdfPath, const char16_t* assetFolder,
-                    const char16_t* packedRecords, bool maskSsn, const MessageBuffer& msg) noexcept {
+PdfStatus Create(const char16_t* outPdfPath, const char16_t* assetFolder,
+                 const char16_t* packedRecords, bool maskSsn, const MessageBuffer& msg,
+                 std::optional<platform::ReplacementFile>* staged) noexcept {
   msg.Write(u"");
   if (Missing(outPdfPath)) return Refuse(PdfStatus::NoOutputPath, msg);
   if (Missing(assetFolder)) return Refuse(PdfStatus::NoAssetFolder, msg);
@@ -113,11 +128,39 @@ PdfStatus CreatePdf(const char16_t* outPdfPath, const char16_t* assetFolder,
     return Refuse(PdfStatus::DocumentNotCreated, msg);
   }
   const PdfStatus status = GuardGeneration(msg, haru, [&] {
-    return Generate(doc, haru, outPdfPath, assetFolder, packedRecords, maskSsn, msg);
+    return Generate(doc, haru, outPdfPath, assetFolder, packedRecords, maskSsn, msg, staged);
   });
   HPDF_Free(doc);
   imaging.reset();
   return status;
+}
+
+}  // namespace
+
+PdfStatus CreatePdf(const char16_t* outPdfPath, const char16_t* assetFolder,
+                    const char16_t* packedRecords, bool maskSsn, const MessageBuffer& msg) noexcept {
+  return Create(outPdfPath, assetFolder, packedRecords, maskSsn, msg, nullptr);
+}
+
+PdfStatus StagePdf(const char16_t* outPdfPath, const char16_t* assetFolder,
+                   const char16_t* packedRecords, bool maskSsn, const MessageBuffer& msg,
+                   std::optional<platform::ReplacementFile>& staged) noexcept {
+  const HostFloatingPoint hostFloatingPoint;
+  staged.reset();
+  return Create(outPdfPath, assetFolder, packedRecords, maskSsn, msg, &staged);
+}
+
+std::vector<StagedOutcome> CommitStagedPdfs(std::span<platform::ReplacementFile* const> files) {
+  std::vector<StagedOutcome> outcomes;
+  outcomes.reserve(files.size());
+  for (const std::optional<platform::WriteFailure>& failure : platform::ReplacementFile::CommitAll(files)) {
+    if (failure) {
+      outcomes.push_back({PdfStatus::SaveFailed, SaveFailureSentence(*failure)});
+    } else {
+      outcomes.push_back({PdfStatus::Saved, {}});
+    }
+  }
+  return outcomes;
 }
 
 }  // namespace w2forms

@@ -1,9 +1,11 @@
 // Loading a background bitmap into the document.
 #include "pdf/background_image.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -13,6 +15,8 @@
 #include <variant>
 
 #include <hpdf_doc.h>
+#include <hpdf_error.h>
+#include <hpdf_mmgr.h>
 #include <hpdf_objects.h>
 #include <hpdf_streams.h>
 
@@ -228,9 +232,75 @@ std::optional<EncodedImage> CaptureImage(HPDF_Image image) {
   return captured;
 }
 
+// The stream of a rebuilt image: libHaru reads the bytes of the one encoded copy when it
+// saves, so that no document copies them in (byte by byte, in libHaru's memory stream) or
+// holds them. Read-only, as the stream of an image that is only drawn may be.
+struct SharedBytes {
+  std::shared_ptr<const EncodedImage> image;
+  size_t position = 0;
+};
+
+HPDF_STATUS ReadShared(HPDF_Stream stream, HPDF_BYTE* ptr, HPDF_UINT* size) {
+  auto* shared = static_cast<SharedBytes*>(stream->attr);
+  const std::vector<uint8_t>& bytes = shared->image->bytes;
+  const size_t n = std::min<size_t>(*size, bytes.size() - shared->position);
+  if (n > 0) std::memcpy(ptr, bytes.data() + shared->position, n);
+  shared->position += n;
+  *size = static_cast<HPDF_UINT>(n);
+  return shared->position == bytes.size() ? HPDF_STREAM_EOF : HPDF_OK;
+}
+
+HPDF_STATUS SeekShared(HPDF_Stream stream, HPDF_INT pos, HPDF_WhenceMode mode) {
+  auto* shared = static_cast<SharedBytes*>(stream->attr);
+  const int64_t size = static_cast<int64_t>(shared->image->bytes.size());
+  const int64_t from = mode == HPDF_SEEK_SET ? 0 : mode == HPDF_SEEK_CUR
+                                                       ? static_cast<int64_t>(shared->position)
+                                                       : size;
+  const int64_t to = from + pos;
+  if (to < 0 || to > size) return HPDF_SetError(stream->error, HPDF_STREAM_EOF, 0);
+  shared->position = static_cast<size_t>(to);
+  return HPDF_OK;
+}
+
+HPDF_INT32 TellShared(HPDF_Stream stream) {
+  return static_cast<HPDF_INT32>(static_cast<SharedBytes*>(stream->attr)->position);
+}
+
+HPDF_UINT32 SizeShared(HPDF_Stream stream) {
+  return static_cast<HPDF_UINT32>(static_cast<SharedBytes*>(stream->attr)->image->bytes.size());
+}
+
+void FreeShared(HPDF_Stream stream) { delete static_cast<SharedBytes*>(stream->attr); }
+
+// Made in the document's memory, which HPDF_Stream_Free gives it back to; nothing when an
+// allocation is refused.
+HPDF_Stream SharedStream(HPDF_Doc document, std::shared_ptr<const EncodedImage> encoded) {
+  auto* shared = new (std::nothrow) SharedBytes{std::move(encoded)};
+  if (shared == nullptr) return nullptr;
+  auto* stream = static_cast<HPDF_Stream>(HPDF_GetMem(document->mmgr, sizeof(HPDF_Stream_Rec)));
+  if (stream == nullptr) {
+    delete shared;
+    return nullptr;
+  }
+  *stream = HPDF_Stream_Rec{};
+  stream->sig_bytes = HPDF_STREAM_SIG_BYTES;
+  stream->type = HPDF_STREAM_CALLBACK;
+  stream->mmgr = document->mmgr;
+  stream->error = document->mmgr->error;
+  stream->size = static_cast<HPDF_UINT>(shared->image->bytes.size());
+  stream->read_fn = ReadShared;
+  stream->seek_fn = SeekShared;
+  stream->tell_fn = TellShared;
+  stream->size_fn = SizeShared;
+  stream->free_fn = FreeShared;
+  stream->attr = shared;
+  return stream;
+}
+
 // The image object libHaru's loader would have made in document, built from what it made
 // once: the same entries in the same order, the same filter, the bytes it encoded.
-HPDF_Image RebuildImage(HPDF_Doc document, const EncodedImage& encoded) {
+HPDF_Image RebuildImage(HPDF_Doc document, const std::shared_ptr<const EncodedImage>& shared) {
+  const EncodedImage& encoded = *shared;
   HPDF_Dict image = HPDF_DictStream_New(document->mmgr, document->xref);
   if (image == nullptr) return nullptr;
   image->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
@@ -246,10 +316,10 @@ HPDF_Image RebuildImage(HPDF_Doc document, const EncodedImage& encoded) {
     }
   }
   image->filter = encoded.filter;
-  if (HPDF_Stream_Write(image->stream, encoded.bytes.data(),
-                        static_cast<HPDF_UINT>(encoded.bytes.size())) != HPDF_OK) {
-    return nullptr;
-  }
+  HPDF_Stream bytes = SharedStream(document, shared);
+  if (bytes == nullptr) return nullptr;
+  HPDF_Stream_Free(image->stream);
+  image->stream = bytes;
   return image;
 }
 
@@ -364,10 +434,9 @@ HPDF_Image LoadBackgroundImage(HPDF_Doc document, std::u16string_view path) {
     if (!encoded) encoded = EncodeOnce(path, *stamp);
   }
   if (encoded) {
-    // The encoded stream is held twice while it is copied; like the encoding, the copy must
-    // not meet a failed allocation halfway.
-    EnsureMemoryFor(encoded->bytes.size() + HaruSlackBytes);
-    image = RebuildImage(document, *encoded);
+    // Like the encoding, the image's objects must not meet a failed allocation halfway.
+    EnsureMemoryFor(HaruSlackBytes);
+    image = RebuildImage(document, encoded);
   } else {
     image = EncodeBackground(document, path);  // no file, or none kept: the load reports it
   }

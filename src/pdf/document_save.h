@@ -24,4 +24,16 @@ struct SaveOutcome {
 SaveOutcome SaveDocument(HPDF_Doc document, std::u16string_view path,
                          std::span<const std::u16string_view> inputs = {});
 
+// As SaveDocument, but a document written whole is handed back in its new file, neither
+// flushed to the disk nor in place yet (nor, where the system allows, made: Open::Later):
+// committing it (with others, see ReplacementFile::CommitAll) puts it at path, dropping it
+// leaves the file at path as it was.
+struct WrittenDocument {
+  SaveOutcome outcome;
+  std::optional<platform::ReplacementFile> file;  // when outcome.ok()
+};
+WrittenDocument WriteDocument(HPDF_Doc document, std::u16string_view path,
+                              std::span<const std::u16string_view> inputs = {},
+                              platform::ReplacementFile::Open open = platform::ReplacementFile::Open::Now);
+
 }  // namespace w2forms::pdf

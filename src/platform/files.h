@@ -125,8 +125,14 @@ struct WriteFailure {
 // file, however spelt) is refused too: the call would destroy what it reads.
 class ReplacementFile {
  public:
+  // When the new file is made: at once, or (Later) only when its first bytes go to the
+  // system, at the latest in Commit, so that a writer that gathers a whole file in memory
+  // can leave the making of it to whoever commits; a failure to make it is then reported
+  // there, as a failure to create. Windows makes it at once either way.
+  enum class Open { Now, Later };
   static formats::Result<ReplacementFile, WriteFailure> Create(
-      std::u16string_view path, std::span<const std::u16string_view> inputs = {});
+      std::u16string_view path, std::span<const std::u16string_view> inputs = {},
+      Open open = Open::Now);
   ReplacementFile(ReplacementFile&& other) noexcept;
   ReplacementFile& operator=(ReplacementFile&&) = delete;
   ~ReplacementFile();
@@ -138,16 +144,26 @@ class ReplacementFile {
   std::optional<WriteFailure> Commit();
   const std::optional<WriteFailure>& failure() const { return failure_; }
 
+  // Commits several files as Commit commits each: a file replaces its target only once all
+  // of its bytes are on the disk, and on any failure its target stays as it was. Together
+  // they cost far less than one by one: the disk is set to work on every file before the
+  // first is waited for, and on POSIX each folder's entries are flushed once for all of
+  // them; a file counts as committed only once the entry naming it is flushed too. Returns
+  // each file's failure, in order, or nothing for a file now in place.
+  static std::vector<std::optional<WriteFailure>> CommitAll(std::span<ReplacementFile* const> files);
+
  private:
   struct Names;  // the system's names of the target and of the new file
   ReplacementFile(std::intptr_t handle, Names* names);
   bool Flush();
+  bool OpenNew();  // makes the new file; false with failure_ set when it cannot
 
   std::intptr_t handle_;  // the new file, open for writing; ClosedHandle after the close
   Names* names_;          // owned; null once moved from
   std::vector<uint8_t> buffer_;
   std::optional<WriteFailure> failure_;
   bool committed_ = false;
+  bool openPending_ = false;  // the new file is still to be made (Open::Later)
   static constexpr std::intptr_t ClosedHandle = -1;
   // Bytes gathered before each write to the system: a packed record file arrives record by
   // record.

@@ -16,13 +16,14 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
       names_(other.names_),
       buffer_(std::move(other.buffer_)),
       failure_(other.failure_),
-      committed_(other.committed_) {
+      committed_(other.committed_),
+      openPending_(other.openPending_) {
   other.handle_ = ClosedHandle;
   other.names_ = nullptr;
 }
 
 bool ReplacementFile::Write(const void* bytes, size_t count) {
-  if (failure_ || handle_ == ClosedHandle) return false;
+  if (failure_ || (handle_ == ClosedHandle && !openPending_)) return false;
   const auto* p = static_cast<const uint8_t*>(bytes);
   while (count > 0) {
     const size_t room = BufferBytes - buffer_.size();

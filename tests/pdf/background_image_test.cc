@@ -5,8 +5,11 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/bitmap_file.h"
 #include "platform/imaging_session.h"
 #include "support/test_support.h"
 
@@ -89,6 +92,36 @@ std::string SavedWithBackground(const std::filesystem::path& path, const w2test:
   return saved;
 }
 
+// The same document with the background loaded by libHaru itself, as it loads any 1-bit raster.
+std::string SavedByHaru(const std::filesystem::path& path, const w2test::TempDir& dir) {
+  const std::optional<platform::BitmapPixels> bitmap = platform::DecodeBitmapFile(path.u16string());
+  if (!bitmap) {
+    ADD_FAILURE() << "the bitmap did not decode";
+    return {};
+  }
+  const std::vector<uint8_t> raster = ThresholdToRaster(*bitmap);
+  HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+  HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
+  HPDF_Page page = HPDF_AddPage(doc);
+  HPDF_Image image = HPDF_LoadRawImageFromMem(doc, raster.data(), bitmap->width, bitmap->height,
+                                              HPDF_CS_DEVICE_GRAY, 1);
+  EXPECT_NE(image, nullptr);
+  HPDF_Page_DrawImage(page, image, 0, 0, 100, 40);
+  const std::filesystem::path out = dir / "haru.pdf";
+  EXPECT_EQ(HPDF_SaveToFile(doc, out.string().c_str()), HPDF_OK);
+  HPDF_Free(doc);
+  return w2test::ReadFile(out);
+}
+
+// The bytes of the image's stream in a saved document, or nothing.
+std::string ImageStream(const std::string& pdf) {
+  const size_t image = pdf.find("/Subtype /Image");
+  const size_t start = pdf.find("stream\r\n", image);
+  const size_t end = pdf.find("\nendstream", start);
+  if (image == std::string::npos || start == std::string::npos || end == std::string::npos) return {};
+  return pdf.substr(start + 8, end - start - 8);
+}
+
 void Write(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -107,7 +140,10 @@ TEST(LoadBackgroundImage, EncodesEachVersionOfAFileOnceAndCopiesItAfterwards) {
   ForgetEncodedBackgrounds();
   Write(bmp, first);
   const std::string encoded = SavedWithBackground(bmp, dir);
-  // A copy of the image object saves as the image libHaru encoded.
+  // A copy of the image object, read from the one encoded copy, saves the stream libHaru
+  // encodes itself (its dictionary puts DecodeParms before Filter, which says the same).
+  EXPECT_EQ(ImageStream(encoded), ImageStream(SavedByHaru(bmp, dir)));
+  EXPECT_NE(ImageStream(encoded), "");
   EXPECT_EQ(SavedWithBackground(bmp, dir), encoded);
 
   // The same size and time of writing pass for the same file: the kept image is drawn.

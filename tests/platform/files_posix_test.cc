@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
+#include <vector>
 
 #include "platform/files.h"
 #include "support/test_support.h"
@@ -67,6 +69,50 @@ TEST(ReplacementFile, KeepsThePermissionsOfTheFileItReplaces) {
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(w2test::ReadFile(target), "new");
+}
+
+// Files committed together, each made only when its bytes first go out: each lands whole,
+// and one whose folder went away meanwhile fails as a file that could not be created,
+// leaving its old target as it was and no file of its own behind.
+TEST(ReplacementFile, CommitAllPutsEachFileInPlaceOrLeavesItsTargetAsItWas) {
+  using w2forms::platform::ReplacementFile;
+  namespace fs = std::filesystem;
+  w2test::TempDir dir;
+  fs::create_directory(dir / "a");
+  fs::create_directory(dir / "b");
+  w2test::WriteFile(dir / "a" / "old.pdf", "old");
+  w2test::WriteFile(dir / "b" / "kept.pdf", "kept");
+  const fs::path targets[] = {dir / "a" / "old.pdf", dir / "a" / "new.pdf", dir / "b" / "kept.pdf"};
+  const std::string big(100'000, 'x');  // more than the buffer: made at that write
+  const std::string texts[] = {"new", big, "lost"};
+  std::vector<ReplacementFile> files;
+  for (int i = 0; i < 3; ++i) {
+    auto file = ReplacementFile::Create(w2test::U16(targets[i].string()), {}, ReplacementFile::Open::Later);
+    ASSERT_TRUE(file);
+    files.push_back(std::move(file.value()));
+    EXPECT_TRUE(files.back().Write(texts[i].data(), texts[i].size()));
+  }
+  const auto count = [](const fs::path& folder) {
+    return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+  };
+  EXPECT_EQ(count(dir / "b"), 1);  // nothing made yet for a file still in its buffer
+  fs::rename(dir / "b", dir / "moved");
+
+  std::vector<ReplacementFile*> batch;
+  for (ReplacementFile& f : files) batch.push_back(&f);
+  const auto outcomes = ReplacementFile::CommitAll(batch);
+  ASSERT_EQ(outcomes.size(), 3u);
+  EXPECT_EQ(outcomes[0], std::nullopt);
+  EXPECT_EQ(outcomes[1], std::nullopt);
+  ASSERT_TRUE(outcomes[2]);
+  EXPECT_EQ(outcomes[2]->step, w2forms::platform::WriteFailure::Step::Create);
+  EXPECT_EQ(outcomes[2]->reason, w2forms::platform::SystemReason::FolderMissing);
+  EXPECT_EQ(w2test::ReadFile(targets[0]), "new");
+  EXPECT_EQ(w2test::ReadFile(targets[1]), big);
+  EXPECT_EQ(w2test::ReadFile(dir / "moved" / "kept.pdf"), "kept");
+  files.clear();
+  EXPECT_EQ(count(dir / "a"), 2);
+  EXPECT_EQ(count(dir / "moved"), 1);
 }
 
 }  // namespace

@@ -799,6 +799,28 @@ TEST(W2formsSplit, OnePdfPerEmployeeWithTheSamePagesAsTheWholeDocument) {
   }
 }
 
+// A file that cannot be written is reported and the others still land, each whole: an old
+// PDF under an employee's name is replaced, a folder under another's is left alone, and no
+// file of the command's own stays behind.
+TEST(W2formsSplit, AFileThatCannotBeWrittenIsReportedAndTheOthersLand) {
+  TempDir dir;
+  const fs::path split = dir / "split";
+  fs::create_directories(split / "3-Brontë-0002.pdf");
+  WriteFile(split / "2-Núñez-0001.pdf", "old");
+  const Outcome run = RunCommand({"print", "examples/employees.xlsx", "--split", split.string(), "--jobs", "1"});
+  EXPECT_NE(run.status, 0);
+  EXPECT_TRUE(Contains(run.err, "w2forms: '" + (split / "3-Brontë-0002.pdf").string() + "': ")) << run.err;
+  EXPECT_EQ(run.out, "");
+  std::set<std::string> found;
+  for (const auto& e : fs::directory_iterator(split)) found.insert(e.path().filename().string());
+  EXPECT_EQ(found, (std::set<std::string>{"2-Núñez-0001.pdf", "3-Brontë-0002.pdf",
+                                          "4-Featherstonehaugh-Cholmondeley-0003.pdf", "6-Peña-0004.pdf"}));
+  EXPECT_TRUE(fs::is_directory(split / "3-Brontë-0002.pdf"));
+  for (const std::string name : {"2-Núñez-0001.pdf", "4-Featherstonehaugh-Cholmondeley-0003.pdf", "6-Peña-0004.pdf"}) {
+    EXPECT_EQ(PdfFile(split / name).pageCount(), 2) << name;
+  }
+}
+
 TEST(W2formsSplit, ShowsEachFileOnATerminal) {
   TempDir dir;
   const fs::path split = dir / "split";

@@ -1,15 +1,21 @@
 // One PDF per employee.
 #include "split_print.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 #include "library_calls.h"
 #include "os.h"
 #include "packed_file.h"
+#include "staged_pdf.h"
 #include "text_convert.h"
 #include "utf8_path.h"
 
@@ -19,6 +25,14 @@ namespace {
 // A part of a file name longer than this is cut: names stay readable and well inside every
 // file system's limit of 255 bytes.
 constexpr size_t MaxPartBytes = 40;
+
+// A committer takes the files written so far, at most BatchFiles of them, once that many
+// wait or after BatchGathering. A file in a batch holds an open file; a waiting one its
+// bytes and, for a stop signal, a running call: so the printers wait while two batches a
+// committer wait.
+constexpr size_t BatchFiles = 32;
+constexpr size_t WaitingBatches = 2;
+constexpr std::chrono::milliseconds BatchGathering{10};
 
 // Letters and digits stay (accented letters too, as UTF-8), blanks become '_', and every
 // character that some file system or shell treats specially is left out.
@@ -122,29 +136,98 @@ int PrintSplit(const SplitSettings& settings, const std::vector<SplitRecord>& re
   std::mutex reporting;
   size_t done = 0;
   const bool showProgress = StandardErrorIsTerminal();
-  // The library's calls share nothing, so each thread prints whole documents on its own.
-  auto work = [&] {
-    for (size_t i = next++; i < records.size(); i = next++) {
-      const std::string path = Utf8Of(PathOf(settings.folder) / PathOf(names[i]));
-      const std::u16string packed = JoinRecords({*records[i].fields});
-      const PdfResult result = CreatePdf(path, settings.assets, packed, settings.maskSsn);
-      const std::lock_guard<std::mutex> lock(reporting);
-      ++done;
-      if (result.status != 0) {
-        int expected = 0;
-        firstFailure.compare_exchange_strong(expected, result.status);
-        std::fputs(("w2forms: '" + path + "': " + result.message + "\n").c_str(), stderr);
-      } else if (showProgress) {
-        std::fputs(("w2forms: [" + std::to_string(done) + "/" + std::to_string(records.size()) +
-                    "] wrote '" + path + "'\n").c_str(), stderr);
-      }
+  auto report = [&](const std::string& path, const PdfResult& result) {
+    const std::lock_guard<std::mutex> lock(reporting);
+    ++done;
+    if (result.status != 0) {
+      int expected = 0;
+      firstFailure.compare_exchange_strong(expected, result.status);
+      std::fputs(("w2forms: '" + path + "': " + result.message + "\n").c_str(), stderr);
+    } else if (showProgress) {
+      std::fputs(("w2forms: [" + std::to_string(done) + "/" + std::to_string(records.size()) +
+                  "] wrote '" + path + "'\n").c_str(), stderr);
     }
   };
+
+  // A file the printers wrote, waiting for a committer to flush it and move it into place.
+  // Its call of the library lasts until then: a stop signal waits for it, so that no hidden
+  // new file full of social security numbers stays behind. Members go in reverse: the file
+  // (removed unless committed) before the call.
+  struct Written {
+    std::unique_ptr<LibraryCall> call;
+    std::string path;
+    std::optional<WrittenPdf> pdf;
+  };
+  std::mutex queueLock;
+  std::condition_variable work, room;  // for the committers, for the printers
+  std::deque<Written> queue;
+  bool printing = true;
+
   const unsigned threads = std::max(1u, std::min<unsigned>(settings.jobs, static_cast<unsigned>(records.size())));
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
+  const size_t maxWaiting = WaitingBatches * BatchFiles * threads;
+
+  // Flushing a file to the disk and moving it into place waits for the disk far longer than
+  // it works; done one file at a time it would more than double the time a file takes. So
+  // the printers only write their files, and committers, one a printer, put them in place
+  // batch by batch while the printers go on: the disk takes a batch's files at once, and
+  // each folder is flushed once a batch (see ReplacementFile::CommitAll). No file is
+  // reported written before it is on the disk under its name.
+  auto commit = [&] {
+    for (;;) {
+      std::vector<Written> batch;
+      {
+        std::unique_lock<std::mutex> lock(queueLock);
+        work.wait(lock, [&] { return !queue.empty() || !printing; });
+        // A short wait lets a batch gather, but never long: a stop signal waits for it.
+        work.wait_for(lock, BatchGathering, [&] { return queue.size() >= BatchFiles || !printing; });
+        if (queue.empty()) return;
+        while (!queue.empty() && batch.size() < BatchFiles) {
+          batch.push_back(std::move(queue.front()));
+          queue.pop_front();
+        }
+        if (!queue.empty()) work.notify_one();  // the rest for another committer
+      }
+      room.notify_all();
+      std::vector<WrittenPdf*> pdfs;
+      for (Written& w : batch) pdfs.push_back(&*w.pdf);
+      const std::vector<PdfResult> results = CommitPdfs(pdfs);
+      for (size_t i = 0; i < batch.size(); ++i) report(batch[i].path, results[i]);
+    }
+  };
+
+  // The library's calls share nothing, so each thread prints whole documents on its own.
+  auto print = [&] {
+    for (size_t i = next++; i < records.size(); i = next++) {
+      Written w{std::make_unique<LibraryCall>(),
+                Utf8Of(PathOf(settings.folder) / PathOf(names[i])), std::nullopt};
+      const std::u16string packed = JoinRecords({*records[i].fields});
+      const PdfResult result = WritePdf(w.path, settings.assets, packed, settings.maskSsn, w.pdf);
+      if (!w.pdf) {
+        report(w.path, result);
+        continue;
+      }
+      std::unique_lock<std::mutex> lock(queueLock);
+      room.wait(lock, [&] { return queue.size() < maxWaiting; });
+      queue.push_back(std::move(w));
+      // A committer waits for a first file, then for a batch: waking one for every file
+      // would cost a switch of threads each.
+      const bool wake = queue.size() == 1 || queue.size() % BatchFiles == 0;
+      lock.unlock();
+      if (wake) work.notify_one();
+    }
+  };
+
+  std::vector<std::thread> committers, pool;
+  for (unsigned t = 0; t < threads; ++t) committers.emplace_back(commit);
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(print);
+  print();
   for (std::thread& t : pool) t.join();
+  {
+    const std::lock_guard<std::mutex> lock(queueLock);
+    printing = false;
+  }
+  work.notify_all();
+  for (std::thread& t : committers) t.join();
   return firstFailure.load();
 }
 

@@ -114,8 +114,14 @@ constexpr int NameAttempts = 100;
 
 struct ReplacementFile::Names {
   std::string target;
-  std::string fresh;  // the new file, hidden beside the target
+  std::string fresh;  // the new file, hidden beside the target; empty until it is made
   mode_t mode;        // the target's, given to the new file just before it replaces it
+  // What making the new file needs: the folder (with its '/', or empty), and whether it
+  // replaces a file and whose.
+  std::string folder;
+  bool replacing;
+  uid_t owner;
+  gid_t group;
 };
 
 namespace {
@@ -188,7 +194,7 @@ bool SameFileAs(const struct stat& file, std::u16string_view otherPath) {
 }  // namespace
 
 formats::Result<ReplacementFile, WriteFailure> ReplacementFile::Create(
-    std::u16string_view path, std::span<const std::u16string_view> inputs) {
+    std::u16string_view path, std::span<const std::u16string_view> inputs, Open open) {
   const std::optional<std::string> given = Utf16ToUtf8Strict(path);
   if (!given || given->empty()) return formats::Fail(FailureOf(WriteFailure::Step::Create, ENOENT));
   // A link is followed (by the rule above): the file it names is the one replaced, and the
@@ -213,6 +219,16 @@ formats::Result<ReplacementFile, WriteFailure> ReplacementFile::Create(
   }
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  auto* names = new Names{target, {}, replacing ? static_cast<mode_t>(st.st_mode & 07777) : mode_t{0600},
+                          folder, replacing, replacing ? st.st_uid : 0, replacing ? st.st_gid : 0};
+  ReplacementFile file(ClosedHandle, names);
+  file.openPending_ = true;
+  if (open == Open::Now && !file.OpenNew()) return formats::Fail(*file.failure_);
+  return file;
+}
+
+bool ReplacementFile::OpenNew() {
+  openPending_ = false;
   // A short name of its own, so that a target name near the system's limit still fits.
   static std::atomic<uint32_t> sequence{0};
   const uint64_t seed = (static_cast<uint64_t>(::getpid()) << 32) ^
@@ -222,7 +238,7 @@ formats::Result<ReplacementFile, WriteFailure> ReplacementFile::Create(
     char name[40];
     const uint64_t tag = seed * 0x9E3779B97F4A7C15ull + sequence.fetch_add(1);
     std::snprintf(name, sizeof name, ".w2forms-%016llx.tmp", static_cast<unsigned long long>(tag));
-    std::string fresh = folder + name;
+    std::string fresh = names_->folder + name;
     // The new file is the writer's alone while the SSNs go into it; only just before it
     // replaces the target does it take the target's permissions, or for a new target those
     // a file created in place would have had.
@@ -233,22 +249,27 @@ formats::Result<ReplacementFile, WriteFailure> ReplacementFile::Create(
     }
     // A file that replaces another takes over, where the system lets us, its owner: only root
     // may give a file away; anyone else keeps the new file as their own.
-    if (replacing) {
-      [[maybe_unused]] const int owned = ::fchown(fd, st.st_uid, st.st_gid);
+    if (names_->replacing) {
+      [[maybe_unused]] const int owned = ::fchown(fd, names_->owner, names_->group);
+    } else {
+      names_->mode = NewFileMode(names_->folder, tag);
     }
-    const mode_t mode = replacing ? (st.st_mode & 07777) : NewFileMode(folder, tag);
-    return ReplacementFile(fd, new Names{target, std::move(fresh), mode});
+    handle_ = fd;
+    names_->fresh = std::move(fresh);
+    return true;
   }
-  return formats::Fail(FailureOf(WriteFailure::Step::Create, error));
+  failure_ = FailureOf(WriteFailure::Step::Create, error);
+  return false;
 }
 
 ReplacementFile::~ReplacementFile() {
   if (handle_ != ClosedHandle) ::close(static_cast<int>(handle_));
-  if (names_ && !committed_) ::unlink(names_->fresh.c_str());
+  if (names_ && !committed_ && !names_->fresh.empty()) ::unlink(names_->fresh.c_str());
   delete names_;
 }
 
 bool ReplacementFile::Flush() {
+  if (openPending_ && !OpenNew()) return false;
   const uint8_t* p = buffer_.data();
   size_t left = buffer_.size();
   while (left > 0) {
@@ -266,7 +287,7 @@ bool ReplacementFile::Flush() {
 }
 
 std::optional<WriteFailure> ReplacementFile::Commit() {
-  if (!failure_ && handle_ == ClosedHandle) failure_ = FailureOf(WriteFailure::Step::Finish, EBADF);
+  if (!failure_ && handle_ == ClosedHandle && !openPending_) failure_ = FailureOf(WriteFailure::Step::Finish, EBADF);
   if (!failure_ && Flush() && ::fsync(static_cast<int>(handle_)) != 0) {
     failure_ = FailureOf(WriteFailure::Step::Finish, errno);
   }
@@ -282,11 +303,54 @@ std::optional<WriteFailure> ReplacementFile::Commit() {
     failure_ = FailureOf(WriteFailure::Step::Finish, errno);
   }
   if (failure_) {
-    ::unlink(names_->fresh.c_str());
+    if (!names_->fresh.empty()) ::unlink(names_->fresh.c_str());
     return failure_;
   }
   committed_ = true;
   return std::nullopt;
+}
+
+std::vector<std::optional<WriteFailure>> ReplacementFile::CommitAll(
+    std::span<ReplacementFile* const> files) {
+  // Every file's bytes go to the system and the disk is asked to start on them before any is
+  // waited for, so the disk writes them all at once and each fsync below mostly finds its
+  // file written already.
+  for (ReplacementFile* file : files) {
+    if (file->failure_ || (file->handle_ == ClosedHandle && !file->openPending_) || !file->Flush()) continue;
+#if defined(__linux__)
+    // Only a request: a failure to write shows again at the fsync, which reports it.
+    ::sync_file_range(static_cast<int>(file->handle_), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+  }
+  std::vector<std::optional<WriteFailure>> outcomes(files.size());
+  std::vector<std::string> folders;      // of the files moved into place, each once
+  std::vector<size_t> folderOf(files.size(), 0);
+  for (size_t i = 0; i < files.size(); ++i) {
+    outcomes[i] = files[i]->Commit();
+    if (outcomes[i]) continue;
+    const std::string folder = FolderOf(files[i]->names_->target);
+    size_t f = 0;
+    while (f < folders.size() && folders[f] != folder) ++f;
+    if (f == folders.size()) folders.push_back(folder);
+    folderOf[i] = f;
+  }
+  // A rename is only on the disk once its folder is: until then a crash may bring the old
+  // file back or lose a new one, so no file counts as written before its folder is flushed.
+  // A file system that cannot flush a folder says so with EINVAL, and keeps its entries by
+  // its own means.
+  for (size_t f = 0; f < folders.size(); ++f) {
+    const int fd = ::open(folders[f].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+      if (::fsync(fd) != 0 && errno != EINVAL) error = errno;
+      ::close(fd);
+    }
+    if (error == 0) continue;
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (!outcomes[i] && folderOf[i] == f) outcomes[i] = FailureOf(WriteFailure::Step::Finish, error);
+    }
+  }
+  return outcomes;
 }
 
 // The file system takes UTF-8 names, so a file lands at exactly the path the host named.

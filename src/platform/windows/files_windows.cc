@@ -146,7 +146,7 @@ struct ReplacementFile::Names {
 };
 
 formats::Result<ReplacementFile, WriteFailure> ReplacementFile::Create(
-    std::u16string_view path, std::span<const std::u16string_view> inputs) {
+    std::u16string_view path, std::span<const std::u16string_view> inputs, Open) {
   const std::optional<std::wstring> target = WidePath(path);
   if (!target) return formats::Fail(FailureOf(WriteFailure::Step::Create, ERROR_PATH_NOT_FOUND));
   const DWORD attributes = GetFileAttributesW(target->c_str());
@@ -225,6 +225,16 @@ std::optional<WriteFailure> ReplacementFile::Commit() {
   }
   committed_ = true;
   return std::nullopt;
+}
+
+// Windows has no flush of a folder: a move with MOVEFILE_WRITE_THROUGH returns once the move
+// is on the disk, so each file is committed on its own.
+std::vector<std::optional<WriteFailure>> ReplacementFile::CommitAll(
+    std::span<ReplacementFile* const> files) {
+  std::vector<std::optional<WriteFailure>> outcomes;
+  outcomes.reserve(files.size());
+  for (ReplacementFile* file : files) outcomes.push_back(file->Commit());
+  return outcomes;
 }
 
 // Windows names files in UTF-16, so any text names one, unpaired surrogates included.
