@@ -9,13 +9,33 @@
 namespace w2forms::pdf {
 namespace {
 
-HPDF_Page AddLegalPage(HPDF_Doc document) {
+HPDF_Page AddLegalPage(HPDF_Doc document, SharedResources& resources) {
   HPDF_Page page = HPDF_AddPage(document);
-  if (page) {
-    HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_LEGAL, HPDF_PAGE_PORTRAIT);
-    HoldContentCompactly(page);
-  }
+  if (page == nullptr || !resources.Use(page)) return nullptr;
+  HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_LEGAL, HPDF_PAGE_PORTRAIT);
+  HoldContentCompactly(page);
   return page;
+}
+
+// The record's part in the page's own content; the fixed part after it, drawn into a stream
+// of its own on the document's first instructions page and shown from there on every later
+// one, so that a reader draws every page as if each had drawn it.
+bool AddInstructionsPage(HPDF_Doc document, const W2Record& record, SharedPageParts& shared) {
+  HPDF_Page page = AddLegalPage(document, shared.resources);
+  if (!page) return false;
+  DrawInstructionsRecordPart(document, page, record);
+  CloseText(page);
+  FinishContent(page);
+  if (shared.instructionsFixedPart != nullptr) {
+    return ShowSharedContent(page, shared.instructionsFixedPart);
+  }
+  HPDF_Dict fixedPart = StartSharedContent(page);
+  if (fixedPart == nullptr) return false;
+  DrawInstructionsFixedPart(document, page);
+  CloseText(page);
+  FinishContent(page);
+  shared.instructionsFixedPart = fixedPart;
+  return true;
 }
 
 }  // namespace
@@ -26,14 +46,10 @@ bool PreparePageTree(HPDF_Doc document, uint64_t pageCount) {
 }
 
 bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundImages& images,
-                    bool maskSsn) {
-  HPDF_Page instructions = AddLegalPage(document);
-  if (!instructions) return false;
-  DrawInstructionsPage(document, instructions, record);
-  CloseText(instructions);
-  FinishContent(instructions);
+                    SharedPageParts& shared, bool maskSsn) {
+  if (!AddInstructionsPage(document, record, shared)) return false;
 
-  HPDF_Page copies = AddLegalPage(document);
+  HPDF_Page copies = AddLegalPage(document, shared.resources);
   if (!copies) return false;
   const float height = HPDF_Page_GetHeight(copies);
   for (const CopySlot& slot : CopySlots) {
