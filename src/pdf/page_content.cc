@@ -254,19 +254,6 @@ void HoldContentCompactly(HPDF_Page page) {
   stream->free_fn = Release;
 }
 
-HPDF_Dict StartSharedContent(HPDF_Page page) {
-  HPDF_PageAttr attr = static_cast<HPDF_PageAttr>(page->attr);
-  // libHaru gives the new stream the page's filter, which is no longer in the dictionary of
-  // a stream deflated already.
-  const bool deflates = attr->contents->filter == HPDF_STREAM_FILTER_FLATE_DECODE ||
-                        attr->contents->write_fn == WriteFlateFilter;
-  HPDF_Dict shared = nullptr;
-  if (HPDF_Page_New_Content_Stream(page, &shared) != HPDF_OK || shared == nullptr) return nullptr;
-  shared->filter = deflates ? HPDF_STREAM_FILTER_FLATE_DECODE : HPDF_STREAM_FILTER_NONE;
-  HoldContentCompactly(page);
-  return shared;
-}
-
 bool ShowSharedContent(HPDF_Page page, HPDF_Dict shared) {
   // libHaru's HPDF_Page_Insert_Shared_Content_Stream would add an empty stream of the
   // page's own after the shared one, an object more a page; the array is made as it makes
@@ -279,6 +266,22 @@ bool ShowSharedContent(HPDF_Page page, HPDF_Dict shared) {
   }
   if (HPDF_Dict_Add(page, "Contents", contents) != HPDF_OK) return false;  // frees the array
   return HPDF_Array_Add(contents, shared) == HPDF_OK;
+}
+
+HPDF_Dict StartSharedContent(HPDF_Page page) {
+  HPDF_PageAttr attr = static_cast<HPDF_PageAttr>(page->attr);
+  // Made here rather than by HPDF_Page_New_Content_Stream, which uses the new stream before
+  // it checks that its allocation succeeded, and which gives it the page's filter: the
+  // dictionary of a stream deflated already names none of libHaru's.
+  const bool deflates = attr->contents->filter == HPDF_STREAM_FILTER_FLATE_DECODE ||
+                        attr->contents->write_fn == WriteFlateFilter;
+  HPDF_Dict shared = HPDF_DictStream_New(page->mmgr, attr->xref);
+  if (shared == nullptr || !ShowSharedContent(page, shared)) return nullptr;
+  shared->filter = deflates ? HPDF_STREAM_FILTER_FLATE_DECODE : HPDF_STREAM_FILTER_NONE;
+  attr->contents = shared;
+  attr->stream = shared->stream;
+  HoldContentCompactly(page);
+  return shared;
 }
 
 void FinishContent(HPDF_Page page) {
