@@ -286,10 +286,10 @@ def main():
     split = timing("PDF --split, 2,000 employees, --jobs 1 (against one PDF)", "files/s", 2_000, [
         ("w2forms print --split --jobs 1", "ours",
          [command, "print", split_book, "--split", split_dir, "--jobs", "1", "--assets",
-          b.assets]),
+          b.assets, "--allow-errors"]),
         ("w2forms print --out, one PDF", "floor",
          [command, "print", split_book, "--out", os.path.join(out, "one_2000.pdf"),
-          "--assets", b.assets]),
+          "--assets", b.assets, "--allow-errors"]),
     ], max(3, args.runs // 2))
     split_cpu = {k: median([c for _, _, c in v]) for k, v in split.items()}
     per_file_ms = (split_cpu["w2forms print --split --jobs 1"]
