@@ -1,6 +1,8 @@
 // Adding the instructions page and the copies page of one record.
 #include "pdf/record_pages.h"
 
+#include <new>
+
 #include "pdf/copy_overlay.h"
 #include "pdf/instructions_page.h"
 #include "pdf/page_content.h"
@@ -38,15 +40,8 @@ bool AddInstructionsPage(HPDF_Doc document, const W2Record& record, SharedPagePa
   return true;
 }
 
-}  // namespace
-
-bool PreparePageTree(HPDF_Doc document, uint64_t pageCount) {
-  if (pageCount <= MaxPagesInOneNode) return true;
-  return HPDF_SetPagesConfiguration(document, PagesPerTreeNode) == HPDF_OK;
-}
-
-bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundImages& images,
-                    SharedPageParts& shared, bool maskSsn) {
+bool AddPagePair(HPDF_Doc document, const W2Record& record, const BackgroundImages& images,
+                 SharedPageParts& shared, bool maskSsn) {
   if (!AddInstructionsPage(document, record, shared)) return false;
 
   HPDF_Page copies = AddLegalPage(document, shared.resources);
@@ -64,6 +59,23 @@ bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundI
   CloseText(copies);
   FinishContent(copies);
   return true;
+}
+
+}  // namespace
+
+bool PreparePageTree(HPDF_Doc document, uint64_t pageCount) {
+  if (pageCount <= MaxPagesInOneNode) return true;
+  return HPDF_SetPagesConfiguration(document, PagesPerTreeNode) == HPDF_OK;
+}
+
+bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundImages& images,
+                    SharedPageParts& shared, bool maskSsn) {
+  if (AddPagePair(document, record, images, shared, maskSsn)) return true;
+  // The dictionaries and arrays shared between pages are made through libHaru's internal
+  // calls, which leave a refused allocation in the document's error without calling its
+  // error handler.
+  if (HPDF_GetError(document) == HPDF_FAILD_TO_ALLOC_MEM) throw std::bad_alloc();
+  return false;
 }
 
 }  // namespace w2forms::pdf

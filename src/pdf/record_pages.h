@@ -70,9 +70,9 @@ struct SharedPageParts {
   HPDF_Dict instructionsFixedPart = nullptr;
 };
 
-// Appends the record's two US legal pages. False when libHaru could not add a page or ran
-// out of memory on one (its error handler has the reason). Exceptions of the drawing code
-// pass through.
+// Appends the record's two US legal pages. False when libHaru could not add a page (its
+// error handler has the reason); throws std::bad_alloc when memory ran out. Exceptions of
+// the drawing code pass through.
 [[nodiscard]] bool AddRecordPages(HPDF_Doc document, const W2Record& record,
                                   const BackgroundImages& images, SharedPageParts& shared,
                                   bool maskSsn);
