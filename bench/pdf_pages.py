@@ -2,7 +2,8 @@
 """Reads the pages of a PDF with a classic cross-reference table (libHaru's and reportlab's
 output) for the benchmark.
 
-    pdf_pages.py contents IN.pdf           pages, content bytes stored and decoded a page
+    pdf_pages.py contents IN.pdf           pages, content bytes stored and decoded (each stream
+                                           once, however many pages show it)
     pdf_pages.py drawlist IN.pdf OUT.draw  the draw list that floor_pdf_haru replays
     pdf_pages.py marks IN.pdf OUT.txt      every mark a renderer draws, in page order
 
@@ -204,9 +205,11 @@ class Pdf:
         return v[0] if isinstance(ref, Ref) else v
 
     def pages(self):
-        """[(page dictionary, [(stored bytes, decoded bytes) of each content stream])]."""
+        """[(page dictionary, [(stored bytes, decoded bytes) of each content stream])]; the
+        object numbers of each page's streams go to self.content_objects."""
         root = self.value(self.trailer["Root"])
         out = []
+        self.content_objects = []
 
         def walk(node_ref):
             node = self.value(node_ref)
@@ -219,6 +222,7 @@ class Pdf:
             if not isinstance(contents, list):
                 contents = [node["Contents"]]
             streams = []
+            self.content_objects.append([c.num for c in contents if isinstance(c, Ref)])
             for c in contents:
                 d, raw = self.get(c)
                 filters = d.get("Filter", [])
@@ -234,8 +238,15 @@ class Pdf:
 def contents(path):
     pdf = Pdf(path)
     pages = pdf.pages()
-    stored = sum(len(raw) for _, streams in pages for raw, _ in streams)
-    decoded = sum(len(dec) for _, streams in pages for _, dec in streams)
+    stored = decoded = 0
+    seen = set()
+    for (_, streams), objects in zip(pages, pdf.content_objects):
+        for (raw, dec), number in zip(streams, objects):
+            if number in seen:
+                continue
+            seen.add(number)
+            stored += len(raw)
+            decoded += len(dec)
     return len(pages), stored, decoded
 
 

@@ -73,11 +73,12 @@ PdfStatus Generate(HPDF_Doc doc, const HaruErrorState& haru, std::u16string_view
   for (std::u16string_view recordText : recordTexts) pageCount += recordText.empty() ? 0 : 2;
   if (!pdf::PreparePageTree(doc, pageCount)) throw GenerationError(GenerationFailure::PageTreeRefused);
 
+  pdf::SharedPageParts shared;
   int pages = 0;
   for (std::u16string_view recordText : recordTexts) {
     if (recordText.empty()) continue;
     // Drawing on after a page was refused would only draw on nothing.
-    if (!pdf::AddRecordPages(doc, ParseW2Record(recordText), images, maskSsn)) {
+    if (!pdf::AddRecordPages(doc, ParseW2Record(recordText), images, shared, maskSsn)) {
       if (haru.outOfMemory) throw std::bad_alloc();
       throw GenerationError(GenerationFailure::PageNotAdded);
     }

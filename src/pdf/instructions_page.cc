@@ -187,7 +187,7 @@ double DrawColumn(HPDF_Page page, HPDF_Font regular, HPDF_Font bold, double x, d
 
 }  // namespace
 
-void DrawInstructionsPage(HPDF_Doc document, HPDF_Page page, const W2Record& record) {
+void DrawInstructionsRecordPart(HPDF_Doc document, HPDF_Page page, const W2Record& record) {
   HPDF_Font regular = HPDF_GetFont(document, "Helvetica", "WinAnsiEncoding");
   HPDF_Font bold = HPDF_GetFont(document, "Helvetica-Bold", "WinAnsiEncoding");
 
@@ -206,6 +206,17 @@ void DrawInstructionsPage(HPDF_Doc document, HPDF_Page page, const W2Record& rec
                    field::employeeAddress2,
                    JoinCityStateZip(record, field::employeeCity, field::employeeState,
                                     field::employeeZip));
+}
+
+void DrawInstructionsFixedPart(HPDF_Doc document, HPDF_Page page) {
+  HPDF_Font regular = HPDF_GetFont(document, "Helvetica", "WinAnsiEncoding");
+  HPDF_Font bold = HPDF_GetFont(document, "Helvetica-Bold", "WinAnsiEncoding");
+
+  // The part may follow any record's part, so it sets its colour and the title's font
+  // itself: the font is written even where the page has it in force already.
+  CloseText(page);
+  HPDF_Page_SetRGBFill(page, 0.0f, 0.0f, 0.0f);
+  HPDF_Page_SetFontAndSize(page, bold, 12);
 
   const double title = ClearOfPerforations(TitleTop, RuleBelowTitle);
   DrawTextAt(page, bold, 12, 0.76, title, Title);
@@ -221,6 +232,11 @@ void DrawInstructionsPage(HPDF_Doc document, HPDF_Page page, const W2Record& rec
     DrawTextAt(page, regular, 8, 0.77, yEnd + FooterLine1, FooterAddress);
     DrawTextAt(page, regular, 8, 0.77, yEnd + FooterLine2, FooterNotice);
   }
+}
+
+void DrawInstructionsPage(HPDF_Doc document, HPDF_Page page, const W2Record& record) {
+  DrawInstructionsRecordPart(document, page, record);
+  DrawInstructionsFixedPart(document, page);
 }
 
 }  // namespace w2forms::pdf

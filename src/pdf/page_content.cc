@@ -254,6 +254,36 @@ void HoldContentCompactly(HPDF_Page page) {
   stream->free_fn = Release;
 }
 
+bool ShowSharedContent(HPDF_Page page, HPDF_Dict shared) {
+  // libHaru's HPDF_Page_Insert_Shared_Content_Stream would add an empty stream of the
+  // page's own after the shared one, an object more a page; the array is made as it makes
+  // it, with the two streams only.
+  HPDF_Array contents = HPDF_Array_New(page->mmgr);
+  if (contents == nullptr) return false;
+  if (HPDF_Array_Add(contents, static_cast<HPDF_PageAttr>(page->attr)->contents) != HPDF_OK) {
+    HPDF_Array_Free(contents);
+    return false;
+  }
+  if (HPDF_Dict_Add(page, "Contents", contents) != HPDF_OK) return false;  // frees the array
+  return HPDF_Array_Add(contents, shared) == HPDF_OK;
+}
+
+HPDF_Dict StartSharedContent(HPDF_Page page) {
+  HPDF_PageAttr attr = static_cast<HPDF_PageAttr>(page->attr);
+  // Made here rather than by HPDF_Page_New_Content_Stream, which uses the new stream before
+  // it checks that its allocation succeeded, and which gives it the page's filter: the
+  // dictionary of a stream deflated already names none of libHaru's.
+  const bool deflates = attr->contents->filter == HPDF_STREAM_FILTER_FLATE_DECODE ||
+                        attr->contents->write_fn == WriteFlateFilter;
+  HPDF_Dict shared = HPDF_DictStream_New(page->mmgr, attr->xref);
+  if (shared == nullptr || !ShowSharedContent(page, shared)) return nullptr;
+  shared->filter = deflates ? HPDF_STREAM_FILTER_FLATE_DECODE : HPDF_STREAM_FILTER_NONE;
+  attr->contents = shared;
+  attr->stream = shared->stream;
+  HoldContentCompactly(page);
+  return shared;
+}
+
 void FinishContent(HPDF_Page page) {
   HPDF_Stream stream = ContentStream(page);
   if (stream->free_fn != Release || Held(stream)->deflated) return;

@@ -24,4 +24,16 @@ namespace w2forms::pdf {
 void HoldContentCompactly(HPDF_Page page);
 void FinishContent(HPDF_Page page);
 
+// A page's content may be several streams that a reader runs as one, and a stream may be
+// shown on several pages: what every page of a kind draws alike is drawn once a document.
+// StartSharedContent starts a further stream on a page whose own stream is finished; what is
+// drawn from then on goes to it, held and deflated as the page's own (FinishContent). Null
+// when libHaru refused. The stream starts in whatever graphics state the page's own left,
+// and other pages show it after theirs: what is drawn into it must set every state it uses.
+HPDF_Dict StartSharedContent(HPDF_Page page);
+// Shows a stream started on another page of the same document after this page's own
+// content; nothing more may be drawn on the page. False when memory ran out. The stream's
+// resource names must mean the same on both pages (SharedResources).
+bool ShowSharedContent(HPDF_Page page, HPDF_Dict shared);
+
 }  // namespace w2forms::pdf

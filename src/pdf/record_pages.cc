@@ -1,6 +1,8 @@
 // Adding the instructions page and the copies page of one record.
 #include "pdf/record_pages.h"
 
+#include <new>
+
 #include "pdf/copy_overlay.h"
 #include "pdf/instructions_page.h"
 #include "pdf/page_content.h"
@@ -9,31 +11,40 @@
 namespace w2forms::pdf {
 namespace {
 
-HPDF_Page AddLegalPage(HPDF_Doc document) {
+HPDF_Page AddLegalPage(HPDF_Doc document, SharedResources& resources) {
   HPDF_Page page = HPDF_AddPage(document);
-  if (page) {
-    HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_LEGAL, HPDF_PAGE_PORTRAIT);
-    HoldContentCompactly(page);
-  }
+  if (page == nullptr || !resources.Use(page)) return nullptr;
+  HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_LEGAL, HPDF_PAGE_PORTRAIT);
+  HoldContentCompactly(page);
   return page;
 }
 
-}  // namespace
-
-bool PreparePageTree(HPDF_Doc document, uint64_t pageCount) {
-  if (pageCount <= MaxPagesInOneNode) return true;
-  return HPDF_SetPagesConfiguration(document, PagesPerTreeNode) == HPDF_OK;
+// The record's part in the page's own content; the fixed part after it, drawn into a stream
+// of its own on the document's first instructions page and shown from there on every later
+// one, so that a reader draws every page as if each had drawn it.
+bool AddInstructionsPage(HPDF_Doc document, const W2Record& record, SharedPageParts& shared) {
+  HPDF_Page page = AddLegalPage(document, shared.resources);
+  if (!page) return false;
+  DrawInstructionsRecordPart(document, page, record);
+  CloseText(page);
+  FinishContent(page);
+  if (shared.instructionsFixedPart != nullptr) {
+    return ShowSharedContent(page, shared.instructionsFixedPart);
+  }
+  HPDF_Dict fixedPart = StartSharedContent(page);
+  if (fixedPart == nullptr) return false;
+  DrawInstructionsFixedPart(document, page);
+  CloseText(page);
+  FinishContent(page);
+  shared.instructionsFixedPart = fixedPart;
+  return true;
 }
 
-bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundImages& images,
-                    bool maskSsn) {
-  HPDF_Page instructions = AddLegalPage(document);
-  if (!instructions) return false;
-  DrawInstructionsPage(document, instructions, record);
-  CloseText(instructions);
-  FinishContent(instructions);
+bool AddPagePair(HPDF_Doc document, const W2Record& record, const BackgroundImages& images,
+                 SharedPageParts& shared, bool maskSsn) {
+  if (!AddInstructionsPage(document, record, shared)) return false;
 
-  HPDF_Page copies = AddLegalPage(document);
+  HPDF_Page copies = AddLegalPage(document, shared.resources);
   if (!copies) return false;
   const float height = HPDF_Page_GetHeight(copies);
   for (const CopySlot& slot : CopySlots) {
@@ -48,6 +59,23 @@ bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundI
   CloseText(copies);
   FinishContent(copies);
   return true;
+}
+
+}  // namespace
+
+bool PreparePageTree(HPDF_Doc document, uint64_t pageCount) {
+  if (pageCount <= MaxPagesInOneNode) return true;
+  return HPDF_SetPagesConfiguration(document, PagesPerTreeNode) == HPDF_OK;
+}
+
+bool AddRecordPages(HPDF_Doc document, const W2Record& record, const BackgroundImages& images,
+                    SharedPageParts& shared, bool maskSsn) {
+  if (AddPagePair(document, record, images, shared, maskSsn)) return true;
+  // The dictionaries and arrays shared between pages are made through libHaru's internal
+  // calls, which leave a refused allocation in the document's error without calling its
+  // error handler.
+  if (HPDF_GetError(document) == HPDF_FAILD_TO_ALLOC_MEM) throw std::bad_alloc();
+  return false;
 }
 
 }  // namespace w2forms::pdf

@@ -6,6 +6,7 @@
 
 #include <hpdf.h>
 
+#include "pdf/shared_resources.h"
 #include "record/w2_record.h"
 
 namespace w2forms::pdf {
@@ -61,9 +62,19 @@ inline constexpr uint32_t PagesPerTreeNode = 8'192;
 // False when libHaru refused the configuration.
 bool PreparePageTree(HPDF_Doc document, uint64_t pageCount);
 
-// Appends the record's two US legal pages. False, with nothing drawn, when libHaru could not
-// add a page (its error handler has the reason). Exceptions of the drawing code pass through.
+// What the page pairs of one document share, made as the first pair needs it: the resource
+// dictionary, and the content stream of the instructions page's fixed part, drawn on the
+// first instructions page and shown on every later one. Belongs with its document.
+struct SharedPageParts {
+  SharedResources resources;
+  HPDF_Dict instructionsFixedPart = nullptr;
+};
+
+// Appends the record's two US legal pages. False when libHaru could not add a page (its
+// error handler has the reason); throws std::bad_alloc when memory ran out. Exceptions of
+// the drawing code pass through.
 [[nodiscard]] bool AddRecordPages(HPDF_Doc document, const W2Record& record,
-                                  const BackgroundImages& images, bool maskSsn);
+                                  const BackgroundImages& images, SharedPageParts& shared,
+                                  bool maskSsn);
 
 }  // namespace w2forms::pdf

@@ -28,12 +28,13 @@ using w2test::FileFault;
 using w2test::U16;
 
 constexpr char OldContent[] = "the file that was there before";
-// Enough records for a PDF of several 64 KB writes.
 std::u16string Records(int count) {
   std::u16string text;
   for (int i = 0; i < count; ++i) text += (i ? u"\x1E" : u"") + std::u16string(u"1\x1F") + u"123-45-6789";
   return text;
 }
+// Enough records for a PDF of several 64 KB writes.
+constexpr int PrintedRecords = 240;
 constexpr char NoData[] =
     "No W-2 data rows were found. The first row should contain column headings and W-2 data "
     "should begin on the second row.";
@@ -72,7 +73,7 @@ class OutputReplace : public testing::Test {
   int32_t Pdf(const fs::path& path, std::string& message) {
     const std::u16string out = U16(path.string()), assets = U16(assets_.path().string());
     w2_char16 msg[400];
-    const std::u16string records = Records(80);
+    const std::u16string records = Records(PrintedRecords);
     const int32_t status = W2CreatePdf(out.c_str(), assets.c_str(), records.c_str(), 0, msg, 400);
     message = w2test::Utf8(msg);
     return status;
@@ -148,7 +149,7 @@ TEST_F(OutputReplace, ASaveThatCannotStartSaysWhy) {
 TEST_F(OutputReplace, SuccessReplacesTheOldFileWhole) {
   std::string message;
   ASSERT_EQ(Pdf(out_ / "w2.pdf", message), W2_PDF_OK) << message;
-  EXPECT_EQ(w2test::PdfFile(out_ / "w2.pdf").pageCount(), 160);
+  EXPECT_EQ(w2test::PdfFile(out_ / "w2.pdf").pageCount(), 2 * PrintedRecords);
 
   int32_t records;
   ASSERT_EQ(Import(0, out_ / "import.w2p", records, message), 1) << message;

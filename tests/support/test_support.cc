@@ -229,4 +229,17 @@ std::vector<ImageInfo> PdfFile::imageObjects() const {
   return out;
 }
 
+std::vector<ContentStreamInfo> PdfFile::contentStreams(int page) const {
+  std::vector<ContentStreamInfo> out;
+  for (QPDFObjectHandle stream : impl_->pages.at(page).getPageContents()) {
+    ContentStreamInfo info;
+    info.objectId = stream.getObjectID();
+    QPDFObjectHandle f = stream.getDict().getKey("/Filter");
+    if (f.isName()) info.filter = f.getName();
+    else if (f.isArray() && f.getArrayNItems() > 0) info.filter = f.getArrayItem(0).getName();
+    out.push_back(info);
+  }
+  return out;
+}
+
 }  // namespace w2test

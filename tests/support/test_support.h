@@ -72,6 +72,12 @@ struct ImageInfo {
   std::string filter;
 };
 
+// One of the streams a page's /Contents names, in order.
+struct ContentStreamInfo {
+  int objectId = 0;
+  std::string filter;  // the first /Filter, "" for none
+};
+
 class PdfFile {
  public:
   explicit PdfFile(const std::filesystem::path& path);
@@ -82,6 +88,7 @@ class PdfFile {
   std::vector<TextRun> textRuns(int page) const;
   std::vector<ImagePlacement> images(int page) const;
   std::vector<ImageInfo> imageObjects() const;  // every image XObject of the file
+  std::vector<ContentStreamInfo> contentStreams(int page) const;
   // The catalog's /ViewerPreferences, each entry's value as the file writes it ("/None").
   std::map<std::string, std::string> viewerPreferences() const;
 
