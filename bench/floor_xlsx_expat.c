@@ -1,8 +1,10 @@
-/* The floor of an .xlsx import: the worksheet part inflated with minizip and tokenised by
- * expat with namespace processing on and empty handlers, as a reader of the sheet must at
- * least do. No cell is looked at.
+/* The floor of an .xlsx import: the parts an import must read whole, inflated with minizip
+ * and tokenised by expat with namespace processing on and empty handlers, as a reader of the
+ * sheet must at least do. No cell is looked at. Without PART those parts are the shared
+ * strings (when the workbook has them: the sheet's text cells index into them) and then the
+ * sheet; with PART, that one part alone.
  *
- *   floor_xlsx_expat BOOK.xlsx [PART]      (PART defaults to xl/worksheets/sheet1.xml) */
+ *   floor_xlsx_expat BOOK.xlsx [PART]      (the sheet defaults to xl/worksheets/sheet1.xml) */
 #include <expat.h>
 #include <minizip/unzip.h>
 #include <stdio.h>
@@ -13,17 +15,9 @@ static void XMLCALL NoStart(void* u, const XML_Char* n, const XML_Char** a) {
 static void XMLCALL NoEnd(void* u, const XML_Char* n) { (void)u, (void)n; }
 static void XMLCALL NoText(void* u, const XML_Char* s, int len) { (void)u, (void)s, (void)len; }
 
-int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    fprintf(stderr, "usage: floor_xlsx_expat BOOK.xlsx [PART]\n");
-    return 2;
-  }
-  const char* part = argc == 3 ? argv[2] : "xl/worksheets/sheet1.xml";
-  unzFile unz = unzOpen64(argv[1]);
-  if (!unz || unzLocateFile(unz, part, 0) != UNZ_OK || unzOpenCurrentFile(unz) != UNZ_OK) {
-    fprintf(stderr, "floor_xlsx_expat: cannot open %s in %s\n", part, argv[1]);
-    return 1;
-  }
+/* The bytes of XML parsed, or -1 when the part would not inflate or parse. */
+static long long ParsePart(unzFile unz) {
+  if (unzOpenCurrentFile(unz) != UNZ_OK) return -1;
   XML_Parser p = XML_ParserCreateNS(NULL, '\x01');
   XML_SetElementHandler(p, NoStart, NoEnd);
   XML_SetCharacterDataHandler(p, NoText);
@@ -33,14 +27,47 @@ int main(int argc, char** argv) {
     void* buf = XML_GetBuffer(p, Chunk);
     const int n = unzReadCurrentFile(unz, buf, Chunk);
     if (n < 0 || XML_ParseBuffer(p, n, n == 0) != XML_STATUS_OK) {
-      fprintf(stderr, "floor_xlsx_expat: parse failed\n");
-      return 1;
+      bytes = -1;
+      break;
     }
     if (n == 0) break;
     bytes += n;
   }
   XML_ParserFree(p);
   unzCloseCurrentFile(unz);
+  return bytes;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    fprintf(stderr, "usage: floor_xlsx_expat BOOK.xlsx [PART]\n");
+    return 2;
+  }
+  const char* sheet = argc == 3 ? argv[2] : "xl/worksheets/sheet1.xml";
+  unzFile unz = unzOpen64(argv[1]);
+  if (!unz) {
+    fprintf(stderr, "floor_xlsx_expat: cannot open %s\n", argv[1]);
+    return 1;
+  }
+  long long bytes = 0;
+  if (argc == 2 && unzLocateFile(unz, "xl/sharedStrings.xml", 0) == UNZ_OK) {
+    const long long n = ParsePart(unz);
+    if (n < 0) {
+      fprintf(stderr, "floor_xlsx_expat: xl/sharedStrings.xml did not parse\n");
+      return 1;
+    }
+    bytes += n;
+  }
+  if (unzLocateFile(unz, sheet, 0) != UNZ_OK) {
+    fprintf(stderr, "floor_xlsx_expat: no %s in %s\n", sheet, argv[1]);
+    return 1;
+  }
+  const long long n = ParsePart(unz);
+  if (n < 0) {
+    fprintf(stderr, "floor_xlsx_expat: %s did not parse\n", sheet);
+    return 1;
+  }
+  bytes += n;
   unzClose(unz);
   printf("%lld bytes of XML\n", bytes);
   return 0;

@@ -67,7 +67,11 @@ void ReadAhead::Run() {
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      freedOne_.wait(lock, [this] { return stopping_ || filled_ < kSlots; });
+      if (filled_ == kSlots && !stopping_) {
+        threadWaits_ = true;
+        freedOne_.wait(lock, [this] { return stopping_ || filled_ <= kRefillAt; });
+        threadWaits_ = false;
+      }
       if (stopping_) return;
     }
     Slot& slot = slots_[write];
@@ -78,11 +82,13 @@ void ReadAhead::Run() {
       slot.length = -1;
     }
     const bool end = slot.length <= 0;
+    bool wake;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       ++filled_;
+      wake = consumerWaits_;
     }
-    filledOne_.notify_one();
+    if (wake) filledOne_.notify_one();
     if (end) return;
     write = (write + 1) % kSlots;
   }
@@ -100,7 +106,11 @@ long ReadAhead::Read(char* buffer) {
   }
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    filledOne_.wait(lock, [this] { return filled_ > 0; });
+    if (filled_ == 0) {
+      consumerWaits_ = true;
+      filledOne_.wait(lock, [this] { return filled_ > 0; });
+      consumerWaits_ = false;
+    }
   }
   // The thread leaves a filled slot alone until it is freed below.
   const Slot& slot = slots_[nextRead_];
@@ -111,11 +121,13 @@ long ReadAhead::Read(char* buffer) {
     ended_ = true;
     last_ = n;
   }
+  bool wake;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     --filled_;
+    wake = threadWaits_ && filled_ <= kRefillAt;
   }
-  freedOne_.notify_one();
+  if (wake) freedOne_.notify_one();
   nextRead_ = (nextRead_ + 1) % kSlots;
   // The thread set it before it gave its last answer, and has stopped since.
   if (ended_ && thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));

@@ -43,9 +43,13 @@ class ReadAhead {
   bool threaded() const { return threaded_; }
 
  private:
-  // Three chunks ahead keep inflate busy through the parse's uneven pace (a row of long
-  // texts parses slower than a row of numbers) for 384 KiB more memory.
-  static constexpr int kSlots = 3;
+  // Four chunks ahead keep inflate busy through the parse's uneven pace (a row of long
+  // texts parses slower than a row of numbers) for 512 KiB more memory.
+  static constexpr int kSlots = 4;
+  // Inflate outruns the parse, so the thread finds the ring full after nearly every chunk.
+  // Woken only once the parse has taken all but this many, it refills several slots a
+  // wake-up: a sleep and a wake-up cost both threads more than a chunk's hand-over does.
+  static constexpr int kRefillAt = 1;
   struct Slot {
     std::unique_ptr<char[]> bytes;
     long length = 0;
@@ -62,6 +66,8 @@ class ReadAhead {
   std::condition_variable freedOne_;   // the thread waits on it
   int filled_ = 0;         // slots holding an answer not yet read
   bool stopping_ = false;  // the thread is to end
+  bool threadWaits_ = false;    // the thread sleeps until the ring is down to kRefillAt
+  bool consumerWaits_ = false;  // the consumer sleeps until a slot is filled
   std::exception_ptr thrown_;  // what the source threw, in place of its last answer
   // The consumer's own.
   int nextRead_ = 0;       // the slot Read takes next
