@@ -4,6 +4,7 @@
 
 #include <hpdf.h>
 
+#include <cstddef>
 #include <string_view>
 
 #include "pdf/copy_layout.h"
@@ -31,6 +32,9 @@ class FitCheck {
   FitCheck& operator=(const FitCheck&) = delete;
 
   bool ok() const { return page_ != nullptr; }
+  // Whether a text of this many characters fits the cell at its size whatever it holds, so
+  // that Check would say Fits without measuring it.
+  static bool FitsByLength(const layout::TextCell& cell, size_t length);
   // The text as it reaches the cell's primitive (CopyTexts gives it).
   FitVerdict Check(const layout::TextCell& cell, std::u16string_view text);
 

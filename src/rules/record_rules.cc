@@ -164,6 +164,7 @@ class Checker {
         first_(out.size()), wantTexts_(wantTexts) {}
 
   void Run() {
+    SurveyCharacters();
     if (IsTemplateExample()) {
       Add(Severity::Error, RuleCode::TemplateExample, field::employeeSsn,
           "this is the template's example employee (Jose M Nunez), left in place, so it would "
@@ -587,13 +588,24 @@ class Checker {
     }
   }
 
+  // One pass over the record's characters for what nearly every record lacks: characters
+  // beyond ASCII, and control characters (a line break among them). The loops have no early
+  // exit, so that the compiler takes many characters at a time.
+  void SurveyCharacters() {
+    char16_t all = 0, lowest = 0xFFFF;
+    for (const std::u16string& f : fields_) {
+      for (const char16_t ch : f) {
+        all |= ch;
+        lowest = std::min(lowest, ch);
+      }
+    }
+    beyondAscii_ = all >= 0x80;
+    controls_ = lowest < 0x20;
+  }
+
   void CheckCharacters() {
     // A record all in ASCII, as nearly every one is, has every character in the code page.
-    char16_t all = 0;
-    for (const std::u16string& f : fields_) {
-      for (const char16_t ch : f) all |= ch;
-    }
-    if (all < 0x80) return;
+    if (!beyondAscii_) return;
     for (int c = 0; c < W2FieldCount; ++c) {
       const ValueKind kind = ReferenceColumns()[static_cast<size_t>(c)].kind;
       if (kind == ValueKind::VoidFlag || kind == ValueKind::Box9) continue;
@@ -629,13 +641,21 @@ class Checker {
   void CheckPrintedTexts() {
     pdf::CopyTexts(fields_, /*maskSsn=*/false, texts_);
     for (const pdf::CopyText& t : texts_.texts) {
+      if (t.text.empty()) continue;
+      // The copy's texts are the record's fields, joined by blanks and commas: only a record
+      // with control characters has a text with a line break. Nearly every text is passed
+      // here, by its length alone.
+      const bool breaks = controls_ && std::any_of(t.text.begin(), t.text.end(), [](char16_t ch) {
+                            return ch == u'\n' || ch == u'\r';
+                          });
+      if (!breaks && pdf::FitCheck::FitsByLength(*t.cell, t.text.size())) continue;
       const std::u16string_view inner = formats::text::WithoutEndWhiteSpace(t.text);
       if (inner.empty()) continue;
       const int c = t.field;
       const bool cityLine = c == field::employerCity || c == field::employeeCity;
       // Built only for a text that has a problem: almost every text has none.
       const auto quoted = [&] { return (cityLine ? "the line " : "") + Quoted(c, t.text); };
-      if (std::any_of(inner.begin(), inner.end(), [](char16_t ch) { return ch == u'\n' || ch == u'\r'; })) {
+      if (breaks && std::any_of(inner.begin(), inner.end(), [](char16_t ch) { return ch == u'\n' || ch == u'\r'; })) {
         if (t.cell->primitive == pdf::layout::Primitive::Fit) {
           Add(Severity::Error, RuleCode::LineBreak, c,
               [&] {
@@ -669,6 +689,7 @@ class Checker {
   std::vector<Problem>& out_;
   size_t first_;
   bool wantTexts_;
+  bool beyondAscii_ = false, controls_ = false;  // of any field, by SurveyCharacters
   std::array<std::optional<int64_t>, W2FieldCount> cents_{};  // the amounts read as they stand
 };
 
