@@ -111,7 +111,7 @@ constexpr StateRow StateRows[] = {
 
 void CopyTexts(const W2Record& record, bool maskSsn, CopyTextList& list) {
   std::vector<CopyText>& texts = list.texts;
-  size_t used = 0, made = 0;
+  size_t used = 0, madeCount = 0;
   auto add = [&](const TextCell& c, std::u16string_view text, int line = 0, int index = -1) {
     if (used == texts.size()) texts.emplace_back();
     CopyText& t = texts[used++];
@@ -120,17 +120,17 @@ void CopyTexts(const W2Record& record, bool maskSsn, CopyTextList& list) {
     t.line = line;
     t.text = text;
   };
-  // A text made of the record's fields, held in the list.
-  auto make = [&](std::u16string&& text) -> std::u16string_view {
-    std::u16string& held = list.made[made++];
-    held = std::move(text);
-    return held;
-  };
+  // The list's next buffer for a text made of the record's fields.
+  auto made = [&]() -> std::u16string& { return list.made[madeCount++]; };
   auto own = [&](const TextCell& c) { add(c, record[c.field]); };
 
   // Boxes a to f.
-  add(cell::Ssn, make(FormatSsn(record[field::employeeSsn], maskSsn)));
-  add(cell::Ein, make(FormatEin(record[field::employerEin])));
+  std::u16string& ssn = made();
+  FormatSsn(record[field::employeeSsn], maskSsn, ssn);
+  add(cell::Ssn, ssn);
+  std::u16string& ein = made();
+  FormatEin(record[field::employerEin], ein);
+  add(cell::Ein, ein);
   // Box c: name, the address lines that are present, then the city line; an absent address
   // line takes no room, so the lines close up. Each line with the field it comes from.
   int employerLine = 0;
@@ -138,9 +138,9 @@ void CopyTexts(const W2Record& record, bool maskSsn, CopyTextList& list) {
   for (int index : {field::employerAddress1, field::employerAddress2}) {
     if (!record[index].empty()) add(cell::EmployerBlock, record[index], employerLine++, index);
   }
-  add(cell::EmployerBlock,
-      make(JoinCityStateZip(record, field::employerCity, field::employerState, field::employerZip)),
-      employerLine, field::employerCity);
+  std::u16string& employerCityLine = made();
+  JoinCityStateZip(record, field::employerCity, field::employerState, field::employerZip, employerCityLine);
+  add(cell::EmployerBlock, employerCityLine, employerLine, field::employerCity);
   for (const TextCell* c : {&cell::ControlNumber, &cell::FirstName, &cell::Initial,
                             &cell::LastName, &cell::Suffix, &cell::EmployeeAddress1}) {
     own(*c);
@@ -148,8 +148,9 @@ void CopyTexts(const W2Record& record, bool maskSsn, CopyTextList& list) {
   // A blank second address line leaves no gap: the city line moves up into its place.
   const bool secondLine = !TrimWhitespace(record[field::employeeAddress2]).empty();
   if (secondLine) own(cell::EmployeeAddress2);
-  add(secondLine ? cell::EmployeeCity : cell::EmployeeCityRaised,
-      make(JoinCityStateZip(record, field::employeeCity, field::employeeState, field::employeeZip)));
+  std::u16string& employeeCityLine = made();
+  JoinCityStateZip(record, field::employeeCity, field::employeeState, field::employeeZip, employeeCityLine);
+  add(secondLine ? cell::EmployeeCity : cell::EmployeeCityRaised, employeeCityLine);
 
   // Boxes 1 to 12. Amounts are printed as the record holds them, never reformatted.
   for (const TextCell* c :
@@ -185,12 +186,16 @@ void CopyTexts(const W2Record& record, bool maskSsn, CopyTextList& list) {
         break;
       }
     }
-    add(cell::Box14b, make(std::move(box14.tippedOccupationCodes)), 0, first);
+    std::u16string& codes = made();
+    codes = std::move(box14.tippedOccupationCodes);
+    add(cell::Box14b, codes, 0, first);
   }
 
   // Boxes 15 to 20.
   for (const StateRow& row : StateRows) {
-    add(row.code, make(NormalizeStateCode(record[row.code.field])));
+    std::u16string& code = made();
+    NormalizeStateCode(record[row.code.field], code);
+    add(row.code, code);
     for (const TextCell* c : {&row.employerId, &row.stateWages, &row.stateTax, &row.localWages,
                               &row.localTax, &row.locality}) {
       own(*c);
