@@ -6,6 +6,7 @@
 #include <iterator>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -589,18 +590,29 @@ class Checker {
   }
 
   // One pass over the record's characters for what nearly every record lacks: characters
-  // beyond ASCII, and control characters (a line break among them). The loops have no early
-  // exit, so that the compiler takes many characters at a time.
+  // beyond ASCII, and control characters (a line break among them). Most values are a few
+  // characters long, so they are taken four characters to a 64-bit word.
   void SurveyCharacters() {
-    char16_t all = 0, lowest = 0xFFFF;
+    constexpr uint64_t Lanes = 0x0001'0001'0001'0001;  // 1 in each 16-bit lane
+    uint64_t all = 0, low = 0;
     for (const std::u16string& f : fields_) {
-      for (const char16_t ch : f) {
-        all |= ch;
-        lowest = std::min(lowest, ch);
+      const char16_t* p = f.data();
+      size_t n = f.size();
+      for (; n >= 4; p += 4, n -= 4) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        all |= word;
+        // The top bit of a lane is set where the lane is below 0x20, and the word has one
+        // only if some lane is (the borrows never reach past such a lane).
+        low |= (word - 0x20 * Lanes) & ~word & (0x8000 * Lanes);
+      }
+      for (; n > 0; ++p, --n) {
+        all |= *p;
+        low |= *p < 0x20;
       }
     }
-    beyondAscii_ = all >= 0x80;
-    controls_ = lowest < 0x20;
+    beyondAscii_ = (all & (0xFF80 * Lanes)) != 0;
+    controls_ = low != 0;
   }
 
   void CheckCharacters() {
