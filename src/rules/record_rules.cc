@@ -179,8 +179,9 @@ class Checker {
     Required(field::employeeFirstName, Severity::Error, "the employee's first name");
     Required(field::employeeLastName, Severity::Error, "the employee's last name");
     Required(field::employeeAddress1, Severity::Warning, "the employee's address");
+    const auto columns = ReferenceColumns();
     for (int c = 0; c < W2FieldCount; ++c) {
-      switch (ReferenceColumns()[static_cast<size_t>(c)].kind) {
+      switch (columns[static_cast<size_t>(c)].kind) {
         case ValueKind::State: CheckState(c); break;
         case ValueKind::Zip: CheckZip(c); break;
         case ValueKind::Amount: CheckAmount(c); break;
@@ -209,7 +210,17 @@ class Checker {
   const std::u16string& Raw(int c) const { return fields_[c]; }
   // A view: most values are good, and looking at them copies nothing.
   std::u16string_view Value(int c) const { return formats::text::WithoutEndWhiteSpace(Raw(c)); }
-  std::string Quoted(int c, std::u16string_view s) const { return "'" + Shown(c, s) + "'"; }
+  std::string Quoted(int c, std::u16string_view s) const {
+    std::string quoted = "'";
+    // A sentence quotes the value its problem shows, as a rule: Add has shown it already.
+    if (shown_.value && c == shown_.column && s.data() == shown_.text.data() && s.size() == shown_.text.size()) {
+      quoted += *shown_.value;
+    } else {
+      quoted += Shown(c, s);
+    }
+    quoted += '\'';
+    return quoted;
+  }
 
   // problem and expected: a text, or a function that builds it, for a sentence that costs
   // its building (most problems of a large sheet are only counted).
@@ -221,9 +232,13 @@ class Checker {
     p.record = record_;
     p.column = column;
     if (wantTexts_) {
-      p.value = column >= 0 ? Shown(column, Raw(column)) : std::string();
+      if (column >= 0) {
+        p.value = Shown(column, Raw(column));
+        shown_ = {column, Raw(column), &p.value};
+      }
       p.problem = Sentence(std::forward<ProblemText>(problem));
       p.expected = Sentence(std::forward<ExpectedText>(expected));
+      shown_ = {};
     }
     out_.push_back(std::move(p));
   }
@@ -702,6 +717,12 @@ class Checker {
   size_t first_;
   bool wantTexts_;
   bool beyondAscii_ = false, controls_ = false;  // of any field, by SurveyCharacters
+  // The value the problem being added shows, while its sentences are built.
+  struct ShownValue {
+    int column = -1;
+    std::u16string_view text;
+    const std::string* value = nullptr;
+  } shown_;
   std::array<std::optional<int64_t>, W2FieldCount> cents_{};  // the amounts read as they stand
 };
 
