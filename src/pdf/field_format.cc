@@ -88,6 +88,12 @@ std::u16string FormatEin(std::u16string_view value) {
 }
 
 void NormalizeStateCode(std::u16string_view value, std::u16string& code) {
+  // Nearly every state is written as its code already.
+  const auto capital = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+  if (value.size() == 2 && capital(value[0]) && capital(value[1])) {
+    code = value;
+    return;
+  }
   const std::u16string_view state = formats::text::WithoutEndWhiteSpace(value);
   code.clear();
   if (state.empty()) return;

@@ -675,7 +675,7 @@ class Checker {
       const bool breaks = controls_ && std::any_of(t.text.begin(), t.text.end(), [](char16_t ch) {
                             return ch == u'\n' || ch == u'\r';
                           });
-      if (!breaks && pdf::FitCheck::FitsByLength(*t.cell, t.text.size())) continue;
+      if (!breaks && fit_.FitsByLength(*t.cell, t.text.size())) continue;
       const std::u16string_view inner = formats::text::WithoutEndWhiteSpace(t.text);
       if (inner.empty()) continue;
       const int c = t.field;
