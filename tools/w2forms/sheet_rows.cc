@@ -69,7 +69,8 @@ class ToSink final : public rules::RestartableSink {
       ToFinding(p, row, sink_.WantsLines(), finding_);
       sink_.Add(finding_);
     } else {
-      sink_.Add(Finding{});
+      static const Finding counted;  // only counted: nothing of it is read
+      sink_.Add(counted);
     }
   }
   bool WantsTexts() const override { return sink_.WantsMore(); }
