@@ -84,8 +84,16 @@ bool RowSheet::readBool(int row, int col) const {
   return c && c->type == CellKind::Boolean && c->boolean;
 }
 
-CellValue RowSheet::cell(int row, int col) const {
-  const Cell* c = At(row, col);
+CellValue RowSheet::cell(int row, int col) const { return ValueOf(At(row, col)); }
+
+void RowSheet::cells(int row, std::span<CellValue> out) const {
+  for (size_t col = 0; col < out.size(); ++col) {
+    const bool held = row == row_ && col < cells_.size() && cells_[col].type != CellKind::Empty;
+    out[col] = ValueOf(held ? &cells_[col] : nullptr);
+  }
+}
+
+CellValue RowSheet::ValueOf(const Cell* c) {
   CellValue v;
   if (!c) return v;
   v.kind = c->type;

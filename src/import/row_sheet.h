@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,7 @@ class RowSheet final : public Sheet {
   bool readBool(int row, int col) const override;
   int lastRow() const override { return row_ + 1; }
   CellValue cell(int row, int col) const override;
+  void cells(int row, std::span<CellValue> out) const override;
 
  private:
   struct Cell {
@@ -51,6 +53,7 @@ class RowSheet final : public Sheet {
     std::u16string text;
   };
   const Cell* At(int row, int col) const;
+  static CellValue ValueOf(const Cell* c);  // an empty cell for null
   // Marks the column as holding a cell of that kind; nothing past the columns read.
   Cell* Claim(int col, CellKind kind);
 

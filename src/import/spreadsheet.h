@@ -2,6 +2,7 @@
 // the row mapping and the export ask of a sheet. Nothing here writes a workbook.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "formats/sheet/cell_table.h"
@@ -51,6 +52,12 @@ class Sheet {
       default: break;
     }
     return c;
+  }
+
+  // The row's cells from column A, one for each place of out, as cell() gives each. A sheet
+  // that can answer at once overrides it: the data check asks it for every record's cells.
+  virtual void cells(int row, std::span<CellValue> out) const {
+    for (size_t c = 0; c < out.size(); ++c) out[c] = cell(row, static_cast<int>(c));
   }
 
  protected:

@@ -109,27 +109,28 @@ constexpr StateRow StateRows[] = {
 
 }  // namespace
 
-std::vector<CopyText> CopyTexts(const W2Record& record, bool maskSsn) {
-  std::vector<CopyText> texts;
-  CopyTexts(record, maskSsn, texts);
-  return texts;
-}
-
-void CopyTexts(const W2Record& record, bool maskSsn, std::vector<CopyText>& texts) {
-  size_t used = 0;
+void CopyTexts(const W2Record& record, bool maskSsn, CopyTextList& list) {
+  std::vector<CopyText>& texts = list.texts;
+  size_t used = 0, madeCount = 0;
   auto add = [&](const TextCell& c, std::u16string_view text, int line = 0, int index = -1) {
     if (used == texts.size()) texts.emplace_back();
     CopyText& t = texts[used++];
     t.cell = &c;
     t.field = index < 0 ? c.field : index;
     t.line = line;
-    t.text.assign(text);
+    t.text = text;
   };
+  // The list's next buffer for a text made of the record's fields.
+  auto made = [&]() -> std::u16string& { return list.made[madeCount++]; };
   auto own = [&](const TextCell& c) { add(c, record[c.field]); };
 
   // Boxes a to f.
-  add(cell::Ssn, FormatSsn(record[field::employeeSsn], maskSsn));
-  add(cell::Ein, FormatEin(record[field::employerEin]));
+  std::u16string& ssn = made();
+  FormatSsn(record[field::employeeSsn], maskSsn, ssn);
+  add(cell::Ssn, ssn);
+  std::u16string& ein = made();
+  FormatEin(record[field::employerEin], ein);
+  add(cell::Ein, ein);
   // Box c: name, the address lines that are present, then the city line; an absent address
   // line takes no room, so the lines close up. Each line with the field it comes from.
   int employerLine = 0;
@@ -137,9 +138,9 @@ void CopyTexts(const W2Record& record, bool maskSsn, std::vector<CopyText>& text
   for (int index : {field::employerAddress1, field::employerAddress2}) {
     if (!record[index].empty()) add(cell::EmployerBlock, record[index], employerLine++, index);
   }
-  add(cell::EmployerBlock,
-      JoinCityStateZip(record, field::employerCity, field::employerState, field::employerZip),
-      employerLine, field::employerCity);
+  std::u16string& employerCityLine = made();
+  JoinCityStateZip(record, field::employerCity, field::employerState, field::employerZip, employerCityLine);
+  add(cell::EmployerBlock, employerCityLine, employerLine, field::employerCity);
   for (const TextCell* c : {&cell::ControlNumber, &cell::FirstName, &cell::Initial,
                             &cell::LastName, &cell::Suffix, &cell::EmployeeAddress1}) {
     own(*c);
@@ -147,8 +148,9 @@ void CopyTexts(const W2Record& record, bool maskSsn, std::vector<CopyText>& text
   // A blank second address line leaves no gap: the city line moves up into its place.
   const bool secondLine = !TrimWhitespace(record[field::employeeAddress2]).empty();
   if (secondLine) own(cell::EmployeeAddress2);
-  add(secondLine ? cell::EmployeeCity : cell::EmployeeCityRaised,
-      JoinCityStateZip(record, field::employeeCity, field::employeeState, field::employeeZip));
+  std::u16string& employeeCityLine = made();
+  JoinCityStateZip(record, field::employeeCity, field::employeeState, field::employeeZip, employeeCityLine);
+  add(secondLine ? cell::EmployeeCity : cell::EmployeeCityRaised, employeeCityLine);
 
   // Boxes 1 to 12. Amounts are printed as the record holds them, never reformatted.
   for (const TextCell* c :
@@ -163,7 +165,7 @@ void CopyTexts(const W2Record& record, bool maskSsn, std::vector<CopyText>& text
 
   // Box 14: 14a's lines in their order, the codes of the 14b lines in 14b; each with the
   // record field it comes from.
-  const Box14Parts box14 = SplitBox14(record);
+  Box14Parts box14 = SplitBox14(record);
   const TextCell* const lines[] = {&cell::Box14Line1, &cell::Box14Line2, &cell::Box14Line3,
                                    &cell::Box14Line4};
   auto fieldOf = [&](std::u16string_view part) {
@@ -184,12 +186,16 @@ void CopyTexts(const W2Record& record, bool maskSsn, std::vector<CopyText>& text
         break;
       }
     }
-    add(cell::Box14b, box14.tippedOccupationCodes, 0, first);
+    std::u16string& codes = made();
+    codes = std::move(box14.tippedOccupationCodes);
+    add(cell::Box14b, codes, 0, first);
   }
 
   // Boxes 15 to 20.
   for (const StateRow& row : StateRows) {
-    add(row.code, NormalizeStateCode(record[row.code.field]));
+    std::u16string& code = made();
+    NormalizeStateCode(record[row.code.field], code);
+    add(row.code, code);
     for (const TextCell* c : {&row.employerId, &row.stateWages, &row.stateTax, &row.localWages,
                               &row.localTax, &row.locality}) {
       own(*c);
@@ -201,7 +207,9 @@ void CopyTexts(const W2Record& record, bool maskSsn, std::vector<CopyText>& text
 void DrawCopyOverlay(HPDF_Doc document, HPDF_Page page, const W2Record& record, double x0,
                      double y0, bool maskSsn) {
   const Copy copy{page, HPDF_GetFont(document, "Times-Bold", "WinAnsiEncoding"), x0, y0, record};
-  for (const CopyText& t : CopyTexts(record, maskSsn)) {
+  CopyTextList list;
+  CopyTexts(record, maskSsn, list);
+  for (const CopyText& t : list.texts) {
     copy.Draw(*t.cell, t.text, t.line);
     // Box 13's marks come after box 12, as the copy has always drawn them. They stand at
     // fixed page x positions, where the artwork places the check boxes on every copy,

@@ -3,7 +3,9 @@
 
 #include <hpdf.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pdf/copy_layout.h"
@@ -21,14 +23,19 @@ struct CopyText {
   const layout::TextCell* cell;
   int field;
   int line;
-  std::u16string text;
+  std::u16string_view text;  // into the record's field, or into the list's made texts
 };
 
-// Every text of the copy for the record, in drawing order, an empty one included, so that a
-// check measures exactly what the copy fits.
-std::vector<CopyText> CopyTexts(const W2Record& record, bool maskSsn);
-// The same into texts, whose strings' buffers serve record after record.
-void CopyTexts(const W2Record& record, bool maskSsn, std::vector<CopyText>& texts);
+// Every text of the copy for a record, in drawing order, an empty one included, so that a
+// check measures exactly what the copy fits. Most texts are the record's fields as they
+// stand, and view them; the texts made of them (the grouped SSN and EIN, the city lines, the
+// state codes, box 14b's codes) are held here. Valid while the record stands unchanged; a
+// list filled record after record keeps its buffers.
+struct CopyTextList {
+  std::vector<CopyText> texts;
+  std::array<std::u16string, 7> made;
+};
+void CopyTexts(const W2Record& record, bool maskSsn, CopyTextList& list);
 
 void DrawCopyOverlay(HPDF_Doc document, HPDF_Page page, const W2Record& record, double x0,
                      double y0, bool maskSsn);

@@ -16,13 +16,11 @@ constexpr size_t IdentifierLength = 9;
 // A truncated SSN on an employee's copy shows only its last four digits.
 constexpr size_t SsnDigitsShown = 4;
 
-std::u16string WithoutHyphens(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
+void AppendWithoutHyphens(std::u16string_view text, std::u16string& out) {
+  out.reserve(out.size() + text.size());
   for (char16_t c : text) {
     if (c != u'-') out += c;
   }
-  return out;
 }
 
 // The separators a clerk or a host puts between an SSN's groups: blanks, the hyphen, and
@@ -51,33 +49,54 @@ std::optional<std::u16string> NineDigits(std::u16string_view value) {
 
 std::u16string TrimWhitespace(std::u16string_view text) { return formats::text::TrimWhiteSpace(text); }
 
-std::u16string FormatSsn(std::u16string_view value, bool mask) {
+void FormatSsn(std::u16string_view value, bool mask, std::u16string& ssn) {
+  ssn.clear();
   if (mask) {
     // However its groups are separated, a whole number shows as the form prints one.
     if (const auto digits = NineDigits(value)) {
-      return u"XXX-XX-" + digits->substr(IdentifierLength - SsnDigitsShown);
+      ssn = u"XXX-XX-";
+      ssn += std::u16string_view(*digits).substr(IdentifierLength - SsnDigitsShown);
+      return;
     }
   }
-  std::u16string ssn = WithoutHyphens(TrimWhitespace(value));
+  AppendWithoutHyphens(formats::text::WithoutEndWhiteSpace(value), ssn);
   if (mask && ssn.size() > SsnDigitsShown) {
     // Whatever its length, a masked number shows no more than its last four characters.
     std::fill(ssn.begin(), ssn.end() - SsnDigitsShown, u'X');
   }
-  if (ssn.size() != IdentifierLength) return ssn;
+  if (ssn.size() != IdentifierLength) return;
   ssn.insert(5, 1, u'-');
   ssn.insert(3, 1, u'-');
+}
+
+std::u16string FormatSsn(std::u16string_view value, bool mask) {
+  std::u16string ssn;
+  FormatSsn(value, mask, ssn);
   return ssn;
 }
 
-std::u16string FormatEin(std::u16string_view value) {
-  std::u16string ein = WithoutHyphens(value);
+void FormatEin(std::u16string_view value, std::u16string& ein) {
+  ein.clear();
+  AppendWithoutHyphens(value, ein);
   if (ein.size() == IdentifierLength) ein.insert(2, 1, u'-');
+}
+
+std::u16string FormatEin(std::u16string_view value) {
+  std::u16string ein;
+  FormatEin(value, ein);
   return ein;
 }
 
-std::u16string NormalizeStateCode(std::u16string_view value) {
-  const std::u16string state = TrimWhitespace(value);
-  if (state.empty()) return {};
+void NormalizeStateCode(std::u16string_view value, std::u16string& code) {
+  // Nearly every state is written as its code already.
+  const auto capital = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+  if (value.size() == 2 && capital(value[0]) && capital(value[1])) {
+    code = value;
+    return;
+  }
+  const std::u16string_view state = formats::text::WithoutEndWhiteSpace(value);
+  code.clear();
+  if (state.empty()) return;
   if (std::all_of(state.begin(), state.end(), formats::text::IsAsciiDigit)) {
     // A long run of digits saturates instead of wrapping, so it can never land on a state.
     constexpr int64_t Saturated = INT32_MAX;
@@ -85,17 +104,24 @@ std::u16string NormalizeStateCode(std::u16string_view value) {
     for (char16_t c : state) {
       number = std::min(Saturated, number * 10 + (c - u'0'));
     }
-    if (number >= static_cast<int64_t>(StateCodeTable.size())) return {};
-    return std::u16string(StateCodeTable[static_cast<size_t>(number)]);
+    if (number >= static_cast<int64_t>(StateCodeTable.size())) return;
+    code = StateCodeTable[static_cast<size_t>(number)];
+    return;
   }
-  std::u16string code = state.substr(0, 2);
+  code = state.substr(0, 2);
   for (char16_t& c : code) c = formats::text::AsciiUpper(c);
+}
+
+std::u16string NormalizeStateCode(std::u16string_view value) {
+  std::u16string code;
+  NormalizeStateCode(value, code);
   return code;
 }
 
-std::u16string JoinCityStateZip(const W2Record& record, int cityIndex, int stateIndex,
-                                int zipIndex) {
-  std::u16string line = record[cityIndex];
+void JoinCityStateZip(const W2Record& record, int cityIndex, int stateIndex, int zipIndex,
+                      std::u16string& line) {
+  line = record[cityIndex];
+  // Two letters at most: held without a buffer of its own.
   const std::u16string state = NormalizeStateCode(record[stateIndex]);
   if (!state.empty()) {
     if (!line.empty()) line += u", ";
@@ -106,6 +132,12 @@ std::u16string JoinCityStateZip(const W2Record& record, int cityIndex, int state
     if (!line.empty()) line += u' ';
     line += zip;
   }
+}
+
+std::u16string JoinCityStateZip(const W2Record& record, int cityIndex, int stateIndex,
+                                int zipIndex) {
+  std::u16string line;
+  JoinCityStateZip(record, cityIndex, stateIndex, zipIndex, line);
   return line;
 }
 

@@ -27,17 +27,23 @@ std::u16string TrimWhitespace(std::u16string_view text);
 // "X", so a value of four characters or fewer is shown as it is. Masked, a value of nine
 // digits among blanks, hyphens and dashes (en dash, minus sign...) is XXX-XX-NNNN too.
 std::u16string FormatSsn(std::u16string_view value, bool mask);
+// The same into ssn, whose buffer may serve record after record; so for the others below.
+void FormatSsn(std::u16string_view value, bool mask, std::u16string& ssn);
 
 // Every "-" removed, untrimmed; nine characters are grouped NN-NNNNNNN.
 std::u16string FormatEin(std::u16string_view value);
+void FormatEin(std::u16string_view value, std::u16string& ein);
 
 // A two-letter abbreviation, or a number 0 to 58 into StateCodeTable; anything else keeps
 // its first two characters upper-cased. A number past 58 gives the empty text.
 std::u16string NormalizeStateCode(std::u16string_view value);
+void NormalizeStateCode(std::u16string_view value, std::u16string& code);
 
 // "City, ST ZIP", leaving out the parts that are absent and their separators.
 std::u16string JoinCityStateZip(const W2Record& record, int cityIndex, int stateIndex,
                                 int zipIndex);
+void JoinCityStateZip(const W2Record& record, int cityIndex, int stateIndex, int zipIndex,
+                      std::u16string& line);
 
 // A check box is marked by "1", "true" or "on", trimmed and in any case.
 bool IsFieldChecked(const W2Record& record, int index);

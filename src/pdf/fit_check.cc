@@ -36,13 +36,26 @@ void FitCheck::Close() {
   font_ = nullptr;
 }
 
-FitVerdict FitCheck::Check(const layout::TextCell& cell, std::u16string_view text) {
-  if (!ok()) return {FitOutcome::Fits, cell.size};
-  const bool right = cell.primitive == layout::Primitive::Right;
-  const double limit = right ? RightFitLimit(cell.width) : LeftFitLimit(cell.width);
+double FitCheck::Limit(const layout::TextCell& cell) {
+  CellLimit& known = limits_[reinterpret_cast<uintptr_t>(&cell) / sizeof cell % limits_.size()];
+  if (known.cell != &cell) {
+    known.cell = &cell;
+    known.limit = cell.primitive == layout::Primitive::Right ? RightFitLimit(cell.width)
+                                                             : LeftFitLimit(cell.width);
+  }
+  return known.limit;
+}
+
+bool FitCheck::FitsByLength(const layout::TextCell& cell, size_t length) {
   // No glyph of the font is wider than the size itself (1000 thousandths), and a character
   // gives at most one byte: a text this short fits at the cell's size whatever it holds.
-  if (static_cast<double>(text.size()) * cell.size * (1 + 1e-3) < limit) return {FitOutcome::Fits, cell.size};
+  return static_cast<double>(length) * cell.size * (1 + 1e-3) < Limit(cell);
+}
+
+FitVerdict FitCheck::Check(const layout::TextCell& cell, std::u16string_view text) {
+  if (!ok() || FitsByLength(cell, text.size())) return {FitOutcome::Fits, cell.size};
+  const bool right = cell.primitive == layout::Primitive::Right;
+  const double limit = Limit(cell);
   const std::string bytes = right                                      ? RightFitBytes(text)
                             : cell.primitive == layout::Primitive::Fit ? FitTextBytes(text)
                                                                        : LineFitBytes(text);

@@ -4,6 +4,9 @@
 
 #include <hpdf.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "pdf/copy_layout.h"
@@ -31,6 +34,9 @@ class FitCheck {
   FitCheck& operator=(const FitCheck&) = delete;
 
   bool ok() const { return page_ != nullptr; }
+  // Whether a text of this many characters fits the cell at its size whatever it holds, so
+  // that Check would say Fits without measuring it.
+  bool FitsByLength(const layout::TextCell& cell, size_t length);
   // The text as it reaches the cell's primitive (CopyTexts gives it).
   FitVerdict Check(const layout::TextCell& cell, std::u16string_view text);
 
@@ -42,6 +48,14 @@ class FitCheck {
   HPDF_Page page_ = nullptr;
   HPDF_Font font_ = nullptr;
   int fittings_ = 0;  // on the page of this document
+  // The fitting limits of the cells asked about, by the cell's address: a check asks about
+  // the same few dozen cells for every record.
+  struct CellLimit {
+    const layout::TextCell* cell = nullptr;
+    double limit = 0;
+  };
+  std::array<CellLimit, 64> limits_{};
+  double Limit(const layout::TextCell& cell);
 };
 
 }  // namespace w2forms::pdf

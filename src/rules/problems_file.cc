@@ -6,16 +6,25 @@
 namespace w2forms::rules {
 namespace {
 
+// A tab or line break would end the field or the line: it goes as a blank.
 void AppendField(std::string& line, std::string_view text) {
-  for (const char c : text) line += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+  size_t plain = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\t' && c != '\n' && c != '\r') continue;
+    line.append(text, plain, i - plain);
+    line += ' ';
+    plain = i + 1;
+  }
+  line.append(text, plain);
 }
 
 }  // namespace
 
 std::string Sentence(const Problem& p) { return p.problem + "; expected: " + p.expected + "."; }
 
-std::string ProblemLine(const Problem& p, int row) {
-  std::string line = p.severity == Severity::Error ? "error" : "warning";
+void AppendProblemLine(std::string& line, const Problem& p, int row) {
+  line += p.severity == Severity::Error ? "error" : "warning";
   line += '\t';
   line += RuleCodeText(p.code);
   line += '\t';
@@ -32,8 +41,16 @@ std::string ProblemLine(const Problem& p, int row) {
   line += '\t';
   AppendField(line, p.value);
   line += '\t';
-  AppendField(line, Sentence(p));
-  line += '\n';
+  // The sentence as Sentence() makes it, without a copy of its own.
+  AppendField(line, p.problem);
+  line += "; expected: ";
+  AppendField(line, p.expected);
+  line += ".\n";
+}
+
+std::string ProblemLine(const Problem& p, int row) {
+  std::string line;
+  AppendProblemLine(line, p, row);
   return line;
 }
 
@@ -45,8 +62,9 @@ formats::Result<ProblemsFile, platform::WriteFailure> ProblemsFile::Create(std::
 
 void ProblemsFile::Add(const Problem& problem, int row) {
   if (!file_) return;
-  const std::string line = ProblemLine(problem, row);
-  file_->Write(line.data(), line.size());
+  line_.clear();
+  AppendProblemLine(line_, problem, row);
+  file_->Write(line_.data(), line_.size());
 }
 
 void ProblemsFile::Restart() {

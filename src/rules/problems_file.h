@@ -22,6 +22,8 @@ std::string Sentence(const Problem& problem);
 
 // One line of the file, its line feed included.
 std::string ProblemLine(const Problem& problem, int row);
+// The same line appended to line.
+void AppendProblemLine(std::string& line, const Problem& problem, int row);
 
 // The file at a path, replaced only when it is whole (Commit); returns errors as values.
 class ProblemsFile final : public RestartableSink {
@@ -39,6 +41,7 @@ class ProblemsFile final : public RestartableSink {
   std::u16string path_;
   std::optional<platform::ReplacementFile> file_;
   std::optional<platform::WriteFailure> failure_;  // of a restart's new file
+  std::string line_;  // each problem's, its buffer reused
 };
 
 }  // namespace w2forms::rules

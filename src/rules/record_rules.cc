@@ -6,6 +6,7 @@
 #include <iterator>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,12 +53,24 @@ bool AllDigits(std::u16string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), IsAsciiDigit);
 }
 
-std::u16string WithoutHyphens(std::u16string_view s) {
-  std::u16string out;
-  for (char16_t c : s) {
-    if (c != u'-') out += c;
+// The nine digits of an SSN or EIN, its hyphens left out.
+struct NineDigits {
+  std::array<char16_t, 9> digits;
+  std::u16string_view view() const { return {digits.data(), digits.size()}; }
+};
+
+// The value without its hyphens when that is nine digits: the test of every SSN and EIN,
+// made without a copy of the value.
+std::optional<NineDigits> DigitsWithoutHyphens(std::u16string_view s) {
+  NineDigits n{};
+  size_t count = 0;
+  for (const char16_t c : s) {
+    if (c == u'-') continue;
+    if (!IsAsciiDigit(c) || count == n.digits.size()) return std::nullopt;
+    n.digits[count++] = c;
   }
-  return out;
+  if (count != n.digits.size()) return std::nullopt;
+  return n;
 }
 
 // True when the hyphens stand exactly at the given places, or there are none.
@@ -71,9 +84,17 @@ bool HasHyphensAt(std::u16string_view s, std::initializer_list<size_t> at) {
 }
 
 bool IsStateTableCode(std::u16string_view code) {
-  if (code.empty()) return false;
-  return std::find(pdf::StateCodeTable.begin() + 1, pdf::StateCodeTable.end(), code) !=
-         pdf::StateCodeTable.end();
+  // The table's codes as a set of letter pairs, looked up for every state of every record.
+  static const auto pairs = [] {
+    std::array<bool, 26 * 26> set{};
+    for (const std::u16string_view c : pdf::StateCodeTable) {
+      if (c.size() == 2) set[static_cast<size_t>((c[0] - u'A') * 26 + (c[1] - u'A'))] = true;
+    }
+    return set;
+  }();
+  const auto letter = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+  return code.size() == 2 && letter(code[0]) && letter(code[1]) &&
+         pairs[static_cast<size_t>((code[0] - u'A') * 26 + (code[1] - u'A'))];
 }
 
 bool IsZipShaped(std::u16string_view s) {
@@ -84,19 +105,19 @@ bool IsZipShaped(std::u16string_view s) {
 // An amount in cents, when the text is one the form accepts: digits, at most two decimals.
 std::optional<int64_t> Cents(std::u16string_view s) {
   if (s.empty() || s.size() > 15) return std::nullopt;
-  const size_t dot = s.find(u'.');
-  const std::u16string_view whole = s.substr(0, dot);
-  const std::u16string_view decimals =
-      dot == std::u16string_view::npos ? std::u16string_view() : s.substr(dot + 1);
-  if (!AllDigits(whole) || decimals.size() > 2 ||
-      (dot != std::u16string_view::npos && !decimals.empty() && !AllDigits(decimals))) {
-    return std::nullopt;
+  // One pass: the digits before a point, then at most two after it.
+  int64_t whole = 0;
+  size_t i = 0;
+  for (; i < s.size() && IsAsciiDigit(s[i]); ++i) whole = whole * 10 + (s[i] - u'0');
+  if (i == 0) return std::nullopt;  // no digit before the point, or none at all
+  int64_t cents = whole * 100;
+  if (i == s.size()) return cents;
+  if (s[i] != u'.' || s.size() - i - 1 > 2) return std::nullopt;
+  int64_t scale = 10;
+  for (++i; i < s.size(); ++i, scale /= 10) {
+    if (!IsAsciiDigit(s[i])) return std::nullopt;
+    cents += (s[i] - u'0') * scale;
   }
-  int64_t cents = 0;
-  for (char16_t c : whole) cents = cents * 10 + (c - u'0');
-  cents *= 100;
-  if (decimals.size() >= 1) cents += (decimals[0] - u'0') * 10;
-  if (decimals.size() == 2) cents += decimals[1] - u'0';
   return cents;
 }
 
@@ -139,11 +160,12 @@ std::string Box(int column) { return std::string(ReferenceColumns()[static_cast<
 class Checker {
  public:
   Checker(int record, const W2Record& fields, const RowCells* cells, pdf::FitCheck& fit,
-          std::vector<pdf::CopyText>& texts, std::vector<Problem>& out, bool wantTexts)
+          pdf::CopyTextList& texts, std::vector<Problem>& out, bool wantTexts)
       : record_(record), fields_(fields), cells_(cells), fit_(fit), texts_(texts), out_(out),
         first_(out.size()), wantTexts_(wantTexts) {}
 
   void Run() {
+    SurveyCharacters();
     if (IsTemplateExample()) {
       Add(Severity::Error, RuleCode::TemplateExample, field::employeeSsn,
           "this is the template's example employee (Jose M Nunez), left in place, so it would "
@@ -157,8 +179,9 @@ class Checker {
     Required(field::employeeFirstName, Severity::Error, "the employee's first name");
     Required(field::employeeLastName, Severity::Error, "the employee's last name");
     Required(field::employeeAddress1, Severity::Warning, "the employee's address");
+    const auto columns = ReferenceColumns();
     for (int c = 0; c < W2FieldCount; ++c) {
-      switch (ReferenceColumns()[static_cast<size_t>(c)].kind) {
+      switch (columns[static_cast<size_t>(c)].kind) {
         case ValueKind::State: CheckState(c); break;
         case ValueKind::Zip: CheckZip(c); break;
         case ValueKind::Amount: CheckAmount(c); break;
@@ -177,15 +200,27 @@ class Checker {
     CheckFormulaCells();
     CheckCharacters();
     CheckPrintedTexts();
-    std::stable_sort(out_.begin() + static_cast<std::ptrdiff_t>(first_), out_.end(),
-                     [](const Problem& a, const Problem& b) { return a.column < b.column; });
+    // Most records' problems come in column order already, and a sort would take a buffer.
+    const auto byColumn = [](const Problem& a, const Problem& b) { return a.column < b.column; };
+    const auto first = out_.begin() + static_cast<std::ptrdiff_t>(first_);
+    if (!std::is_sorted(first, out_.end(), byColumn)) std::stable_sort(first, out_.end(), byColumn);
   }
 
  private:
   const std::u16string& Raw(int c) const { return fields_[c]; }
   // A view: most values are good, and looking at them copies nothing.
   std::u16string_view Value(int c) const { return formats::text::WithoutEndWhiteSpace(Raw(c)); }
-  std::string Quoted(int c, std::u16string_view s) const { return "'" + Shown(c, s) + "'"; }
+  std::string Quoted(int c, std::u16string_view s) const {
+    std::string quoted = "'";
+    // A sentence quotes the value its problem shows, as a rule: Add has shown it already.
+    if (shown_.value && c == shown_.column && s.data() == shown_.text.data() && s.size() == shown_.text.size()) {
+      quoted += *shown_.value;
+    } else {
+      quoted += Shown(c, s);
+    }
+    quoted += '\'';
+    return quoted;
+  }
 
   // problem and expected: a text, or a function that builds it, for a sentence that costs
   // its building (most problems of a large sheet are only counted).
@@ -197,9 +232,13 @@ class Checker {
     p.record = record_;
     p.column = column;
     if (wantTexts_) {
-      p.value = column >= 0 ? Shown(column, Raw(column)) : std::string();
+      if (column >= 0) {
+        p.value = Shown(column, Raw(column));
+        shown_ = {column, Raw(column), &p.value};
+      }
       p.problem = Sentence(std::forward<ProblemText>(problem));
       p.expected = Sentence(std::forward<ExpectedText>(expected));
+      shown_ = {};
     }
     out_.push_back(std::move(p));
   }
@@ -255,16 +294,17 @@ class Checker {
                  [&] { return PaddedSentence(c, 9, v); },
                  expected);
     }
-    const std::u16string digits = WithoutHyphens(v);
-    if (!AllDigits(digits) || digits.size() != 9) {
+    const std::optional<NineDigits> nine = DigitsWithoutHyphens(v);
+    if (!nine) {
       return Add(Severity::Error, RuleCode::SsnNotNineDigits, c, [&] { return Quoted(c, v) + " is not 9 digits"; },
                  expected);
     }
+    const std::u16string_view digits = nine->view();
     if (!HasHyphensAt(v, {3, 6})) {
       Add(Severity::Warning, RuleCode::SsnHyphens, c, [&] { return Quoted(c, v) + " has its hyphens out of place"; },
           expected);
     }
-    const std::u16string_view area = std::u16string_view(digits).substr(0, 3);
+    const std::u16string_view area = digits.substr(0, 3);
     const char* const ssaRule = "a number the SSA issues: area not 000, 666 or 900 to 999, group "
                                 "not 00, serial not 0000";
     if (area == u"000" || area == u"666") {
@@ -300,16 +340,17 @@ class Checker {
                  [&] { return PaddedSentence(c, 9, v); },
                  expected);
     }
-    const std::u16string digits = WithoutHyphens(v);
-    if (!AllDigits(digits) || digits.size() != 9) {
+    const std::optional<NineDigits> nine = DigitsWithoutHyphens(v);
+    if (!nine) {
       return Add(Severity::Error, RuleCode::EinNotNineDigits, c, [&] { return Quoted(c, v) + " is not 9 digits"; },
                  expected);
     }
+    const std::u16string_view digits = nine->view();
     if (!HasHyphensAt(v, {2})) {
       Add(Severity::Warning, RuleCode::EinHyphen, c, [&] { return Quoted(c, v) + " has its hyphen out of place"; },
           expected);
     }
-    const std::u16string prefix = digits.substr(0, 2);
+    const std::u16string_view prefix = digits.substr(0, 2);
     if (prefix == u"00") {
       Add(Severity::Warning, RuleCode::EinExamplePrefix, c,
           [&] {
@@ -324,9 +365,9 @@ class Checker {
     }
   }
 
-  void Required(int c, Severity severity, const std::string& what) {
+  void Required(int c, Severity severity, const char* what) {
     if (Value(c).empty()) {
-      Add(severity, RuleCode::ValueMissing, c, [&] { return what + " is missing"; },
+      Add(severity, RuleCode::ValueMissing, c, [&] { return std::string(what) + " is missing"; },
           "a value; the copies print one here");
     }
   }
@@ -563,13 +604,44 @@ class Checker {
     }
   }
 
+  // One pass over the record's characters for what nearly every record lacks: characters
+  // beyond ASCII, and control characters (a line break among them). Most values are a few
+  // characters long, so they are taken four characters to a 64-bit word.
+  void SurveyCharacters() {
+    constexpr uint64_t Lanes = 0x0001'0001'0001'0001;  // 1 in each 16-bit lane
+    uint64_t all = 0, low = 0;
+    for (const std::u16string& f : fields_) {
+      const char16_t* p = f.data();
+      size_t n = f.size();
+      for (; n >= 4; p += 4, n -= 4) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        all |= word;
+        // The top bit of a lane is set where the lane is below 0x20, and the word has one
+        // only if some lane is (the borrows never reach past such a lane).
+        low |= (word - 0x20 * Lanes) & ~word & (0x8000 * Lanes);
+      }
+      for (; n > 0; ++p, --n) {
+        all |= *p;
+        low |= *p < 0x20;
+      }
+    }
+    beyondAscii_ = (all & (0xFF80 * Lanes)) != 0;
+    controls_ = low != 0;
+  }
+
   void CheckCharacters() {
+    // A record all in ASCII, as nearly every one is, has every character in the code page.
+    if (!beyondAscii_) return;
     for (int c = 0; c < W2FieldCount; ++c) {
       const ValueKind kind = ReferenceColumns()[static_cast<size_t>(c)].kind;
       if (kind == ValueKind::VoidFlag || kind == ValueKind::Box9) continue;
       const std::u16string& raw = Raw(c);
-      // ASCII is all in the code page.
-      if (std::all_of(raw.begin(), raw.end(), [](char16_t ch) { return ch < 0x80; })) continue;
+      // ASCII is all in the code page. The test has no early exit, so that the compiler
+      // looks at many characters at a time: nearly every value is ASCII.
+      char16_t bits = 0;
+      for (const char16_t ch : raw) bits |= ch;
+      if (bits < 0x80) continue;
       const std::u16string_view value = Value(c);
       if (value.empty()) continue;
       // What the copy draws: the code page's bytes, with the best fit for what it lacks.
@@ -595,14 +667,22 @@ class Checker {
   // Every text as the copy draws it, measured by the copy's own fitting.
   void CheckPrintedTexts() {
     pdf::CopyTexts(fields_, /*maskSsn=*/false, texts_);
-    for (const pdf::CopyText& t : texts_) {
+    for (const pdf::CopyText& t : texts_.texts) {
+      if (t.text.empty()) continue;
+      // The copy's texts are the record's fields, joined by blanks and commas: only a record
+      // with control characters has a text with a line break. Nearly every text is passed
+      // here, by its length alone.
+      const bool breaks = controls_ && std::any_of(t.text.begin(), t.text.end(), [](char16_t ch) {
+                            return ch == u'\n' || ch == u'\r';
+                          });
+      if (!breaks && fit_.FitsByLength(*t.cell, t.text.size())) continue;
       const std::u16string_view inner = formats::text::WithoutEndWhiteSpace(t.text);
       if (inner.empty()) continue;
       const int c = t.field;
       const bool cityLine = c == field::employerCity || c == field::employeeCity;
       // Built only for a text that has a problem: almost every text has none.
       const auto quoted = [&] { return (cityLine ? "the line " : "") + Quoted(c, t.text); };
-      if (std::any_of(inner.begin(), inner.end(), [](char16_t ch) { return ch == u'\n' || ch == u'\r'; })) {
+      if (breaks && std::any_of(inner.begin(), inner.end(), [](char16_t ch) { return ch == u'\n' || ch == u'\r'; })) {
         if (t.cell->primitive == pdf::layout::Primitive::Fit) {
           Add(Severity::Error, RuleCode::LineBreak, c,
               [&] {
@@ -632,10 +712,17 @@ class Checker {
   const W2Record& fields_;
   const RowCells* cells_;
   pdf::FitCheck& fit_;
-  std::vector<pdf::CopyText>& texts_;
+  pdf::CopyTextList& texts_;
   std::vector<Problem>& out_;
   size_t first_;
   bool wantTexts_;
+  bool beyondAscii_ = false, controls_ = false;  // of any field, by SurveyCharacters
+  // The value the problem being added shows, while its sentences are built.
+  struct ShownValue {
+    int column = -1;
+    std::u16string_view text;
+    const std::string* value = nullptr;
+  } shown_;
   std::array<std::optional<int64_t>, W2FieldCount> cents_{};  // the amounts read as they stand
 };
 

@@ -29,7 +29,7 @@ class RecordRules {
 
  private:
   pdf::FitCheck fit_;
-  std::vector<pdf::CopyText> texts_;  // each record's, their buffers reused
+  pdf::CopyTextList texts_;  // each record's, their buffers reused
 };
 
 }  // namespace w2forms::rules

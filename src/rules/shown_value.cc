@@ -52,6 +52,22 @@ bool IsSsnShaped(std::u16string_view text) {
 
 std::string Shown(int column, std::u16string_view s) {
   const bool ssn = column == field::employeeSsn || IsSsnShaped(s) || HasLongDigitRun(s);
+  // Nearly every value a problem shows is ASCII, whose UTF-8 is its characters, masked or not.
+  char16_t bits = 0;
+  for (const char16_t c : s) bits |= c;
+  if (bits < 0x80) {
+    size_t digits = 0;
+    if (ssn) {
+      for (const char16_t c : s) digits += IsAsciiDigit(c);
+    }
+    std::string shown(s.size(), ' ');
+    for (size_t i = 0; i < s.size(); ++i) {
+      const bool masked = ssn && digits > 4 && IsAsciiDigit(s[i]);
+      digits -= masked;
+      shown[i] = masked ? 'X' : static_cast<char>(s[i]);
+    }
+    return shown;
+  }
   return platform::Utf16ToUtf8(ssn ? std::u16string_view(MaskedSsn(s)) : s);
 }
 

@@ -108,8 +108,8 @@ void WorksheetChecker::Record(const import::Sheet& sheet, int row, const W2Recor
     firstRecordRow_ = row + 1;
     firstColumnA_ = record[field::voidFlag];
   }
-  RowCells cells;
-  for (int c = 0; c < W2FieldCount; ++c) cells[static_cast<size_t>(c)] = sheet.cell(row, c);
+  RowCells& cells = cells_;
+  sheet.cells(row, cells);
   if (!shiftDecided_) AddShiftScores(record, scores_);
   problems_.clear();
   if (!shifted_) rules_.Check(index, record, &cells, problems_, sink_.WantsTexts());

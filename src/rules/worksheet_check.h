@@ -72,6 +72,7 @@ class WorksheetChecker final : public import::RowObserver {
   int firstRecordRow_ = 0;
   std::u16string firstColumnA_;
   W2Record record_;
+  RowCells cells_;                                   // each record's, valid during its check
   std::vector<Problem> problems_;                    // one record's, reused
   std::vector<std::pair<Problem, int>> waiting_;     // until the shift is decided
 };

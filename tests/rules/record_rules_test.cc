@@ -92,6 +92,26 @@ TEST(RecordRules, EachRuleAtItsBoundary) {
   }
 }
 
+// A record's characters are looked at several to a word: a line break or a letter outside the
+// code page is found at every place of a value, whatever its length.
+TEST(RecordRules, ALineBreakOrALetterOutsideTheCodePageAtAnyPlace) {
+  for (size_t length = 1; length <= 9; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      SCOPED_TRACE("length " + std::to_string(length) + ", at " + std::to_string(at));
+      W2Record record = CleanRecord();
+      record[field::employeeLastName] = std::u16string(length, u'a');
+      record[field::employeeLastName][at] = u'\u0142';  // l with stroke
+      EXPECT_EQ(Describe(Check(record)), std::vector<std::string>{"warning text.not-in-code-page M"});
+      // A line break at either end is white space around the value, not a break within it.
+      if (at == 0 || at + 1 == length) continue;
+      record[field::employeeLastName][at] = u'\n';
+      EXPECT_EQ(Describe(Check(record)), std::vector<std::string>{"error text.line-break M"});
+      record[field::employeeLastName][at] = u'\t';  // a control character, but no break
+      EXPECT_EQ(Describe(Check(record)), std::vector<std::string>{});
+    }
+  }
+}
+
 TEST(RecordRules, WhatTheCellsHeldBeforeTheirReaders) {
   using import::CellKind;
   using import::CellValue;

@@ -8,25 +8,36 @@ std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string Json(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
+// The text as a JSON string, appended to out.
+void AppendJson(std::string& out, std::string_view text) {
+  out += '"';
+  size_t plain = 0;  // the start of the characters that go out as they are
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
+    if (c != '"' && c != '\\' && byte >= 0x20) continue;
+    out.append(text, plain, i - plain);
+    plain = i + 1;
     if (c == '"') out += "\\\"";
     else if (c == '\\') out += "\\\\";
     else if (c == '\n') out += "\\n";
     else if (c == '\t') out += "\\t";
     else if (c == '\r') out += "\\r";
-    else if (byte < 0x20) {
+    else {
       static constexpr char Hex[] = "0123456789abcdef";
       out += "\\u00";
       out += Hex[byte >> 4];
       out += Hex[byte & 15];
-    } else {
-      out += c;
     }
   }
-  return out + "\"";
+  out.append(text, plain);
+  out += '"';
+}
+
+std::string Json(std::string_view text) {
+  std::string out;
+  AppendJson(out, text);
+  return out;
 }
 
 // The report is held back up to this size, so that a worksheet read a second time (its rows
@@ -37,11 +48,15 @@ constexpr size_t HeldBytes = 256 * 1024;
 
 void ReportWriter::Put(const std::string& text) {
   held_ += text;
+  Hold();
+}
+
+void ReportWriter::Hold() {
   if (held_.size() > HeldBytes) Flush();
 }
 
 void ReportWriter::Flush() {
-  std::fputs(held_.c_str(), out_);
+  std::fwrite(held_.data(), 1, held_.size(), out_);
   flushed_ = flushed_ || !held_.empty();
   held_.clear();
 }
@@ -57,14 +72,34 @@ std::string Place(const CheckedSource& source, int row) {
   return (source.fromWorkbook ? "row " : "record ") + std::to_string(row);
 }
 
-std::string TextLine(const CheckedSource& source, const Finding& f) {
-  std::string text = source.name + ": " + Place(source, f.row);
+void AppendTextLine(std::string& out, const CheckedSource& source, const Finding& f) {
+  out += source.name;
+  out += ": ";
+  out += Place(source, f.row);
   if (f.column >= 0) {
-    text += ", column " + f.letters + " \"" + f.heading + "\"";
-    text += f.box == "Void" ? ", the Void mark" : ", box " + f.box;
+    out += ", column ";
+    out += f.letters;
+    out += " \"";
+    out += f.heading;
+    out += '"';
+    if (f.box == "Void") {
+      out += ", the Void mark";
+    } else {
+      out += ", box ";
+      out += f.box;
+    }
   }
-  text += f.error ? ": error: " : ": warning: ";
-  return text + f.problem + "; expected: " + f.expected + ".\n";
+  out += f.error ? ": error: " : ": warning: ";
+  out += f.problem;
+  out += "; expected: ";
+  out += f.expected;
+  out += ".\n";
+}
+
+std::string TextLine(const CheckedSource& source, const Finding& f) {
+  std::string text;
+  AppendTextLine(text, source, f);
+  return text;
 }
 
 ReportWriter::ReportWriter(std::FILE* out, const CheckedSource& source, ReportFormat format)
@@ -82,20 +117,37 @@ void ReportWriter::Start() {
 void ReportWriter::Add(const Finding& f) {
   ++written_;
   switch (format_) {
-    case ReportFormat::Text: return Put(TextLine(source_, f));
-    case ReportFormat::Tsv: return Put(f.line);
+    case ReportFormat::Text: AppendTextLine(held_, source_, f); return Hold();
+    case ReportFormat::Tsv: held_ += f.line; return Hold();
     case ReportFormat::Json: break;
   }
-  std::string json = written_ == 1 ? "\n  {" : ",\n  {";
-  json += "\"severity\": " + Json(f.error ? "error" : "warning") + ", \"code\": " + Json(f.code);
-  json += std::string(source_.fromWorkbook ? ", \"row\": " : ", \"record\": ") + std::to_string(f.row);
+  // Written straight into what is held: a report of a large sheet has a finding or more a row.
+  std::string& json = held_;
+  json += written_ == 1 ? "\n  {" : ",\n  {";
+  json += "\"severity\": ";
+  AppendJson(json, f.error ? "error" : "warning");
+  json += ", \"code\": ";
+  AppendJson(json, f.code);
+  json += source_.fromWorkbook ? ", \"row\": " : ", \"record\": ";
+  json += std::to_string(f.row);
   if (f.column >= 0) {
-    json += ", \"column\": " + Json(f.letters) + ", \"heading\": " + Json(f.heading) +
-            ", \"box\": " + Json(f.box) + ", \"field\": " + Json(f.field);
+    json += ", \"column\": ";
+    AppendJson(json, f.letters);
+    json += ", \"heading\": ";
+    AppendJson(json, f.heading);
+    json += ", \"box\": ";
+    AppendJson(json, f.box);
+    json += ", \"field\": ";
+    AppendJson(json, f.field);
   }
-  json += ", \"value\": " + Json(f.value) + ", \"problem\": " + Json(f.problem) +
-          ", \"expected\": " + Json(f.expected) + "}";
-  Put(json);
+  json += ", \"value\": ";
+  AppendJson(json, f.value);
+  json += ", \"problem\": ";
+  AppendJson(json, f.problem);
+  json += ", \"expected\": ";
+  AppendJson(json, f.expected);
+  json += '}';
+  Hold();
 }
 
 // A second reading repeats every finding from the first row. What is held back is dropped;

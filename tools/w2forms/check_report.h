@@ -23,6 +23,8 @@ std::string Place(const CheckedSource& source, int row);
 
 // One finding as a line of text: "BOOK: row 3, column B "Employee SSN (a)", box a: error: ...".
 std::string TextLine(const CheckedSource& source, const Finding& finding);
+// The same line appended to out.
+void AppendTextLine(std::string& out, const CheckedSource& source, const Finding& finding);
 
 // "2 errors and 9 warnings", "9 warnings" or "no problems".
 std::string TallyWords(int errors, int warnings);
@@ -40,6 +42,7 @@ class ReportWriter final : public FindingSink {
  private:
   void Start();
   void Put(const std::string& text);
+  void Hold();  // writes out what is held once it is more than the report may hold back
   void Flush();
 
   std::FILE* out_;

@@ -33,25 +33,31 @@ constexpr const char* OutOfMemory = "there is not enough memory to read the work
 // The first bytes tell a file's kind.
 constexpr size_t KindBytes = 4096;
 
-Finding ToFinding(const rules::Problem& p, int row, bool line) {
-  Finding f;
+// The problem as a finding, into f: a sheet's findings pass through one Finding, whose
+// strings keep their buffers from one to the next.
+void ToFinding(const rules::Problem& p, int row, bool line, Finding& f) {
   f.error = p.severity == rules::Severity::Error;
-  f.code = std::string(rules::RuleCodeText(p.code));
+  f.code.assign(rules::RuleCodeText(p.code));
   f.row = row;
   f.column = p.column;
   const auto columns = rules::ReferenceColumns();
   if (p.column >= 0 && static_cast<size_t>(p.column) < columns.size()) {
     const rules::ReferenceColumn& c = columns[static_cast<size_t>(p.column)];
     f.letters = rules::ColumnLetters(p.column);
-    f.heading = std::string(c.heading);
-    f.box = std::string(c.box);
-    f.field = std::string(c.field);
+    f.heading.assign(c.heading);
+    f.box.assign(c.box);
+    f.field.assign(c.field);
+  } else {
+    f.letters.clear();
+    f.heading.clear();
+    f.box.clear();
+    f.field.clear();
   }
   f.value = p.value;
   f.problem = p.problem;
   f.expected = p.expected;
-  if (line) f.line = rules::ProblemLine(p, row);
-  return f;
+  f.line.clear();
+  if (line) rules::AppendProblemLine(f.line, p, row);
 }
 
 // The rules' problems to the command's sink, counted.
@@ -59,14 +65,20 @@ class ToSink final : public rules::RestartableSink {
  public:
   explicit ToSink(FindingSink& sink) : sink_(sink) {}
   void Add(const rules::Problem& p, int row) override {
-    if (sink_.WantsMore()) sink_.Add(ToFinding(p, row, sink_.WantsLines()));
-    else sink_.Add(Finding{});
+    if (sink_.WantsMore()) {
+      ToFinding(p, row, sink_.WantsLines(), finding_);
+      sink_.Add(finding_);
+    } else {
+      static const Finding counted;  // only counted: nothing of it is read
+      sink_.Add(counted);
+    }
   }
   bool WantsTexts() const override { return sink_.WantsMore(); }
   void Restart() override { sink_.Restart(); }
 
  private:
   FindingSink& sink_;
+  Finding finding_;
 };
 
 // The import's failure in the command's words: a file the system refused is named with the
