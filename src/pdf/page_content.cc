@@ -299,4 +299,41 @@ void FinishContent(HPDF_Page page) {
   if (HeldContent* trimmed = Resize(Held(stream), stream->size)) stream->attr = trimmed;
 }
 
+std::optional<DeflatedContent> CopyDeflatedContent(HPDF_Page page) {
+  HPDF_Stream stream = ContentStream(page);
+  if (stream->free_fn != Release || !Held(stream)->deflated) return std::nullopt;
+  HeldContent* held = Held(stream);
+  DeflatedContent copy;
+  try {
+    copy.bytes.assign(held->bytes(), held->bytes() + stream->size);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+  copy.plainSize = held->plainSize;
+  return copy;
+}
+
+bool SetDeflatedContent(HPDF_Page page, std::span<const uint8_t> bytes, uint32_t plainSize) {
+  HPDF_Stream stream = ContentStream(page);
+  HPDF_Dict contents = static_cast<HPDF_PageAttr>(page->attr)->contents;
+  if (stream->free_fn != Release || Held(stream)->deflated || stream->size != 0 ||
+      contents->filter != HPDF_STREAM_FILTER_FLATE_DECODE || contents->write_fn != nullptr ||
+      bytes.empty() || plainSize == 0 ||
+      bytes.size() > std::numeric_limits<HPDF_UINT>::max() - sizeof(HeldContent)) {
+    return false;
+  }
+  HeldContent* held = Resize(Held(stream), static_cast<HPDF_UINT>(bytes.size()));
+  if (held == nullptr) return false;
+  std::memcpy(held->bytes(), bytes.data(), bytes.size());
+  held->readAt = 0;
+  held->deflated = true;
+  held->plainSize = plainSize;
+  held->contents = contents;
+  stream->attr = held;
+  stream->size = static_cast<HPDF_UINT>(bytes.size());
+  contents->filter = HPDF_STREAM_FILTER_NONE;
+  contents->write_fn = WriteFlateFilter;
+  return true;
+}
+
 }  // namespace w2forms::pdf

@@ -1,6 +1,11 @@
 // Where a page's content stream waits for the save.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
 #include <hpdf.h>
 
 namespace w2forms::pdf {
@@ -35,5 +40,20 @@ HPDF_Dict StartSharedContent(HPDF_Page page);
 // content; nothing more may be drawn on the page. False when memory ran out. The stream's
 // resource names must mean the same on both pages (SharedResources).
 bool ShowSharedContent(HPDF_Page page, HPDF_Dict shared);
+
+// A finished page's content as FinishContent holds it once deflated, and the count of bytes
+// before deflating: what it takes to give another page of any document the same content
+// without drawing it again.
+struct DeflatedContent {
+  std::vector<uint8_t> bytes;
+  uint32_t plainSize = 0;
+};
+// A copy of the page's finished content; nothing when it is not held deflated (the document
+// does not deflate its pages, or memory ran out) or when memory runs out for the copy.
+std::optional<DeflatedContent> CopyDeflatedContent(HPDF_Page page);
+// Makes the content of a page on which nothing is drawn yet the given deflated bytes, as
+// FinishContent would have left it had they been drawn and deflated there. False, with the
+// page as it was, where FinishContent would not have deflated or memory ran out.
+bool SetDeflatedContent(HPDF_Page page, std::span<const uint8_t> bytes, uint32_t plainSize);
 
 }  // namespace w2forms::pdf

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "pdf/copy_overlay.h"
+#include "pdf/instructions_fixed_part.h"
 #include "pdf/instructions_page.h"
 #include "pdf/page_content.h"
 #include "pdf/text_primitives.h"
@@ -33,9 +34,7 @@ bool AddInstructionsPage(HPDF_Doc document, const W2Record& record, SharedPagePa
   }
   HPDF_Dict fixedPart = StartSharedContent(page);
   if (fixedPart == nullptr) return false;
-  DrawInstructionsFixedPart(document, page);
-  CloseText(page);
-  FinishContent(page);
+  PutInstructionsFixedPart(document, page);
   shared.instructionsFixedPart = fixedPart;
   return true;
 }

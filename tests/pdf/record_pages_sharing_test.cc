@@ -2,6 +2,7 @@
 // page's fixed part, drawn once and shown after every later page's own part.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,10 @@
 #include "pdf/background_image.h"
 #include "pdf/haru_page.h"
 #include "pdf/instructions_page.h"
+#include "pdf/page_content.h"
 #include "pdf/record_pages.h"
+#include "pdf/shared_resources.h"
+#include "pdf/text_primitives.h"
 #include "platform/imaging_session.h"
 
 namespace w2forms::pdf {
@@ -68,6 +72,17 @@ bool SameRuns(const std::vector<TextRun>& a, const std::vector<TextRun>& b) {
   return true;
 }
 
+// A document that deflates its pages, with the three backgrounds from folder loaded.
+HPDF_Doc NewDocument(const std::u16string& folder, BackgroundImages& images) {
+  HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+  if (doc == nullptr) return nullptr;
+  HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
+  images = {LoadBackgroundImage(doc, JoinAssetPath(folder, CopyBFile)),
+            LoadBackgroundImage(doc, JoinAssetPath(folder, CopyCFile)),
+            LoadBackgroundImage(doc, JoinAssetPath(folder, Copy2File))};
+  return doc;
+}
+
 TEST(SharedPageParts, EveryInstructionsPageDrawsWhatItWouldDrawAlone) {
   w2test::TempDir assets;
   w2test::WriteTestAssets(assets.path());
@@ -80,13 +95,9 @@ TEST(SharedPageParts, EveryInstructionsPageDrawsWhatItWouldDrawAlone) {
   };
   for (const auto& records : documents) {
     w2test::TempDir out;
-    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+    BackgroundImages images{};
+    HPDF_Doc doc = NewDocument(assets.path().u16string(), images);
     ASSERT_NE(doc, nullptr);
-    HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
-    const std::u16string folder = assets.path().u16string();
-    const BackgroundImages images{LoadBackgroundImage(doc, JoinAssetPath(folder, CopyBFile)),
-                                  LoadBackgroundImage(doc, JoinAssetPath(folder, CopyCFile)),
-                                  LoadBackgroundImage(doc, JoinAssetPath(folder, Copy2File))};
     ASSERT_TRUE(images.copyB && images.copyC && images.copy2);
     SharedPageParts shared;
     for (const W2Record& record : records) {
@@ -117,6 +128,60 @@ TEST(SharedPageParts, EveryInstructionsPageDrawsWhatItWouldDrawAlone) {
       }
       for (const auto& s : streams) EXPECT_EQ(s.filter, "/FlateDecode");
       EXPECT_EQ(pdf.contentStreams(2 * i + 1).size(), 1u);
+    }
+  }
+}
+
+// The fixed part of a document's first instructions page, drawn there, as held deflated.
+std::optional<DeflatedContent> DrawnFixedPart(const W2Record& record) {
+  HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+  if (doc == nullptr) return std::nullopt;
+  HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
+  SharedResources resources;
+  HPDF_Page page = HPDF_AddPage(doc);
+  std::optional<DeflatedContent> drawn;
+  if (page != nullptr && resources.Use(page)) {
+    HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_LEGAL, HPDF_PAGE_PORTRAIT);
+    HoldContentCompactly(page);
+    DrawInstructionsRecordPart(doc, page, record);
+    CloseText(page);
+    FinishContent(page);
+    if (StartSharedContent(page) != nullptr) {
+      DrawInstructionsFixedPart(doc, page);
+      CloseText(page);
+      FinishContent(page);
+      drawn = CopyDeflatedContent(page);
+    }
+  }
+  HPDF_Free(doc);
+  return drawn;
+}
+
+// Later documents of the process take the fixed part kept from an earlier one instead of
+// drawing it: the bytes must be those the drawing gives, whatever names the record's part
+// gave the fonts first.
+TEST(SharedPageParts, KeptFixedPartIsTheDrawnOneByteForByte) {
+  w2test::TempDir assets;
+  w2test::WriteTestAssets(assets.path());
+  platform::ImagingSession imaging;
+  const std::u16string folder = assets.path().u16string();
+  for (const W2Record& record : {W2Record{}, WithAddresses(), SecondLineOnly()}) {
+    const std::optional<DeflatedContent> drawn = DrawnFixedPart(record);
+    ASSERT_TRUE(drawn.has_value());
+    ASSERT_GT(drawn->plainSize, drawn->bytes.size());
+    // The second document of the same record finds the first one's part kept.
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(testing::Message() << "pass " << pass);
+      BackgroundImages images{};
+      HPDF_Doc doc = NewDocument(folder, images);
+      ASSERT_NE(doc, nullptr);
+      SharedPageParts shared;
+      ASSERT_TRUE(AddRecordPages(doc, record, images, shared, false));
+      const std::optional<DeflatedContent> put = CopyDeflatedContent(HPDF_GetPageByIndex(doc, 0));
+      HPDF_Free(doc);
+      ASSERT_TRUE(put.has_value());
+      EXPECT_EQ(put->plainSize, drawn->plainSize);
+      EXPECT_EQ(put->bytes, drawn->bytes);
     }
   }
 }
