@@ -12,8 +12,10 @@
  * same time are safe, as long as they do not write the same output file or message buffer.
  * W2CreatePdf keeps, for the calls after it, the three backgrounds as it encoded them (by
  * each file's path, size and modification time, so a changed file is read again), the
- * wrapped lines of the instructions and up to four idle deflaters; at most about a megabyte
- * and a half, shared safely by every thread and released when the library is unloaded.
+ * wrapped lines of the instructions, the instructions' fixed text as it deflated it (a few
+ * KB for each of up to four namings of its fonts) and up to four idle deflaters; at most
+ * about a megabyte and a half, shared safely by every thread and released when the library
+ * is unloaded.
  * Each call does its work on the caller's thread, except that an import of a large .xlsx
  * or .ods worksheet inflates it on a second thread beside the parse when a processor is to
  * spare for it (the process may run on more than one and the system's load leaves one
