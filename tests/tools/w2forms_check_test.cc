@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -819,6 +820,27 @@ TEST(W2formsSplit, AFileThatCannotBeWrittenIsReportedAndTheOthersLand) {
   for (const std::string name : {"2-Núñez-0001.pdf", "4-Featherstonehaugh-Cholmondeley-0003.pdf", "6-Peña-0004.pdf"}) {
     EXPECT_EQ(PdfFile(split / name).pageCount(), 2) << name;
   }
+}
+
+// Each committer holds its batch's files open at once: under a low limit on open files (both
+// soft and hard, so that the command cannot raise it) the batches shrink and every file
+// still lands.
+TEST(W2formsSplit, EveryFileLandsUnderALowLimitOnOpenFiles) {
+  TempDir dir;
+  const fs::path book = dir / "many.xlsx", split = dir / "split";
+  constexpr int Employees = 300;
+  std::vector<Row> rows = {Headings()};
+  for (int i = 0; i < Employees; ++i) rows.push_back(CleanRow());
+  WriteBook(book, rows);
+  // The shell's own redirections come first: it moves descriptors above 10 to make them.
+  const std::string command = "exec > '" + (dir / "err").string() + "' 2>&1; ulimit -n 16 && exec '" +
+                              std::string(W2FORMS_COMMAND) + "' print '" + book.string() +
+                              "' --split '" + split.string() + "' --jobs 4";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << ReadFile(dir / "err");
+  size_t files = 0;
+  for (const auto& e : fs::directory_iterator(split)) files += e.path().extension() == ".pdf";
+  EXPECT_EQ(files, static_cast<size_t>(Employees));
 }
 
 TEST(W2formsSplit, ShowsEachFileOnATerminal) {

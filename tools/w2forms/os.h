@@ -53,6 +53,11 @@ bool WriteReplacing(const std::string& path, std::string_view bytes, std::string
 // The processors the command may run print jobs on.
 unsigned ProcessorCount();
 
+// How many files the command may hold open at once beyond the few it keeps open anyway:
+// the system's limit on open files, which on POSIX systems is first raised as far as the
+// hard limit lets it. The most there is to say where a system sets no limit that matters.
+size_t OpenFilesToSpare();
+
 // Held around each call of the library. A call that saves writes its new file under a hidden
 // name beside the target and moves it over the target only when it is complete; a stop
 // signal (Ctrl-C, a termination, a closed terminal, a timer) that came during the call would

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -346,6 +347,22 @@ bool WriteReplacing(const std::string& given, std::string_view bytes, std::strin
 unsigned ProcessorCount() {
   const unsigned n = std::thread::hardware_concurrency();
   return n == 0 ? 1 : n;
+}
+
+size_t OpenFilesToSpare() {
+  // Standard streams, the workbook, the backgrounds and the library's own reads.
+  constexpr rlim_t KeptOpen = 32;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  // The soft limit is often 1,024 under a far higher hard one: raising it is what the hard
+  // limit is there to allow.
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  if (limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  return limit.rlim_cur > KeptOpen ? static_cast<size_t>(limit.rlim_cur - KeptOpen) : 0;
 }
 
 TempFile::TempFile(std::string_view suffix) {

@@ -335,6 +335,9 @@ unsigned ProcessorCount() {
   return n == 0 ? 1 : n;
 }
 
+// Files are opened as handles, of which a process may hold millions.
+size_t OpenFilesToSpare() { return SIZE_MAX; }
+
 TempFile::TempFile(std::string_view suffix) {
   wchar_t system[MAX_PATH + 1];
   const DWORD n = GetTempPathW(MAX_PATH + 1, system);
