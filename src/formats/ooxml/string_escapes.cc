@@ -15,21 +15,6 @@ int HexValue(char16_t c) {
 
 constexpr size_t kEscapeLength = 7;  // "_x" + four hex digits + "_"
 
-// Each byte widened to a unit, and whether any was past ASCII or an underscore. The pointers
-// never overlap: said so, the compiler widens many bytes at a time.
-void WidenScanning(const unsigned char* __restrict s, size_t n, char16_t* __restrict p,
-                   unsigned char& high, bool& underscore) {
-  unsigned char bits = 0;
-  unsigned char lows = 0;
-  for (size_t i = 0; i < n; ++i) {
-    p[i] = s[i];
-    bits |= s[i];
-    lows |= static_cast<unsigned char>(s[i] == '_');
-  }
-  high = bits;
-  underscore = lows != 0;
-}
-
 }  // namespace
 
 std::u16string DecodeXstringEscapes(std::u16string_view text) {
@@ -69,8 +54,12 @@ void XstringToUtf16(std::string_view utf8, std::u16string& out) {
   out.resize(utf8.size());
   unsigned char high = 0;
   bool underscore = false;
-  WidenScanning(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), out.data(),
-                high, underscore);
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    out[i] = c;
+    high |= c;
+    underscore |= c == '_';
+  }
   if (high >= 0x80) out = text::Utf8ToUtf16(utf8);
   if (underscore && out.find(u"_x") != std::u16string::npos) out = DecodeXstringEscapes(out);
 }
