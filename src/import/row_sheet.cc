@@ -1,6 +1,7 @@
 // RowSheet storage and lookups.
 #include "import/row_sheet.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace w2forms::import {
@@ -18,7 +19,7 @@ std::u16string_view UpToNul(std::u16string_view text) {
 
 void RowSheet::Reset(int row) {
   for (uint64_t set = set_; set != 0; set &= set - 1) {  // the columns set, lowest first
-    cells_[static_cast<size_t>(std::countr_zero(set))].type = CellKind::Empty;
+    cells_[static_cast<size_t>(std::countr_zero(set))].value = CellValue{};
   }
   set_ = 0;
   row_ = row;
@@ -28,80 +29,77 @@ RowSheet::Cell* RowSheet::Claim(int col, CellKind kind) {
   if (col >= Columns) return nullptr;
   set_ |= uint64_t{1} << col;
   Cell& c = cells_[static_cast<size_t>(col)];
-  c.type = kind;
+  c.value = CellValue{};
+  c.value.kind = kind;
   return &c;
 }
 
 void RowSheet::SetNumber(int col, double value) {
-  if (Cell* c = Claim(col, CellKind::Number)) c->number = value;
+  if (Cell* c = Claim(col, CellKind::Number)) c->value.number = value;
 }
 
 void RowSheet::SetText(int col, std::u16string& text) {
   if (Cell* c = Claim(col, CellKind::Text)) {
     c->text.swap(text);
     c->text.resize(UpToNul(c->text).size());
+    c->value.text = c->text;
   }
 }
 
 void RowSheet::SetSharedText(int col, std::u16string_view text) {
   // A reader may hand over a shared string decoded into its own scratch buffer, valid only
   // during the call: the row keeps a copy, in a buffer reused from row to row.
-  if (Cell* c = Claim(col, CellKind::Text)) c->text.assign(UpToNul(text));
+  if (Cell* c = Claim(col, CellKind::Text)) {
+    c->text.assign(UpToNul(text));
+    c->value.text = c->text;
+  }
 }
 
 void RowSheet::SetBoolean(int col, bool value) {
-  if (Cell* c = Claim(col, CellKind::Boolean)) c->boolean = value;
+  if (Cell* c = Claim(col, CellKind::Boolean)) c->value.boolean = value;
 }
 
 void RowSheet::SetNoValue(int col, bool formula) {
-  if (Cell* c = Claim(col, CellKind::NoValue)) c->boolean = formula;
+  if (Cell* c = Claim(col, CellKind::NoValue)) c->value.formulaWithoutValue = formula;
 }
 
 const RowSheet::Cell* RowSheet::At(int row, int col) const {
   if (row != row_ || col < 0 || col >= Columns) return nullptr;
   const Cell& c = cells_[static_cast<size_t>(col)];
-  return c.type == CellKind::Empty ? nullptr : &c;
+  return c.value.kind == CellKind::Empty ? nullptr : &c;
 }
 
 CellKind RowSheet::cellType(int row, int col) const {
   const Cell* c = At(row, col);
-  return c ? c->type : CellKind::Empty;
+  return c ? c->value.kind : CellKind::Empty;
 }
 
 const char16_t* RowSheet::readStr(int row, int col) const {
   const Cell* c = At(row, col);
-  if (!c || c->type != CellKind::Text) return nullptr;
+  if (!c || c->value.kind != CellKind::Text) return nullptr;
   return c->text.c_str();
 }
 
 double RowSheet::readNum(int row, int col) const {
   const Cell* c = At(row, col);
-  return c && c->type == CellKind::Number ? c->number : 0.0;
+  return c && c->value.kind == CellKind::Number ? c->value.number : 0.0;
 }
 
 bool RowSheet::readBool(int row, int col) const {
   const Cell* c = At(row, col);
-  return c && c->type == CellKind::Boolean && c->boolean;
+  return c && c->value.kind == CellKind::Boolean && c->value.boolean;
 }
 
-CellValue RowSheet::cell(int row, int col) const { return ValueOf(At(row, col)); }
+CellValue RowSheet::cell(int row, int col) const {
+  const Cell* c = At(row, col);
+  return c ? c->value : CellValue{};
+}
 
 void RowSheet::cells(int row, std::span<CellValue> out) const {
-  for (size_t col = 0; col < out.size(); ++col) {
-    const bool held = row == row_ && col < cells_.size() && cells_[col].type != CellKind::Empty;
-    out[col] = ValueOf(held ? &cells_[col] : nullptr);
-  }
-}
-
-CellValue RowSheet::ValueOf(const Cell* c) {
-  CellValue v;
-  if (!c) return v;
-  v.kind = c->type;
-  if (c->type == CellKind::Number) v.number = c->number;
-  if (c->type == CellKind::Boolean) v.boolean = c->boolean;
-  if (c->type == CellKind::Text) v.text = c->text;
-  v.formulaWithoutValue = c->type == CellKind::NoValue && c->boolean;
-  return v;
+  // A column not set holds an empty value already.
+  const size_t held = row == row_ ? std::min(out.size(), cells_.size()) : 0;
+  for (size_t col = 0; col < held; ++col) out[col] = cells_[col].value;
+  for (size_t col = held; col < out.size(); ++col) out[col] = CellValue{};
 }
 
 }  // namespace w2forms::import

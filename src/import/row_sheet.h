@@ -22,6 +22,11 @@ class RowSheet final : public Sheet {
   static constexpr int Columns = 64;
   static_assert(Columns >= ImportColumnCount);
 
+  RowSheet() = default;
+  // The cells' values view the sheet's own buffers, which a copy would not carry along.
+  RowSheet(const RowSheet&) = delete;
+  RowSheet& operator=(const RowSheet&) = delete;
+
   // Empties the sheet and makes `row` the row it holds.
   void Reset(int row);
   int row() const { return row_; }
@@ -45,15 +50,14 @@ class RowSheet final : public Sheet {
 
  private:
   struct Cell {
-    CellKind type = CellKind::Empty;
-    double number = 0;
-    bool boolean = false;
-    // A Text's characters up to its first NUL, as a C string gives them; the buffer is
-    // reused from row to row.
+    // What cell() answers, kept ready: the import asks for every cell of every row. Empty
+    // while the column holds no cell.
+    CellValue value;
+    // A Text's characters up to its first NUL, as a C string gives them, which value's text
+    // views; the buffer is reused from row to row.
     std::u16string text;
   };
   const Cell* At(int row, int col) const;
-  static CellValue ValueOf(const Cell* c);  // an empty cell for null
   // Marks the column as holding a cell of that kind; nothing past the columns read.
   Cell* Claim(int col, CellKind kind);
 

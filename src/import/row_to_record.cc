@@ -1,6 +1,7 @@
 // The import worksheet's fixed column layout: which cell reader serves which W-2 field.
 #include "import/row_to_record.h"
 
+#include <array>
 #include <iterator>
 
 #include "formats/text/white_space.h"
@@ -87,15 +88,18 @@ void BlankSeparators(std::u16string& s) {
 }  // namespace
 
 bool RowToW2Record(const Sheet& sheet, int row, W2Record& record) {
+  // The row's cells in one call, where a sheet that holds the row answers them all at once.
+  std::array<CellValue, ImportColumnCount> cells;
+  sheet.cells(row, cells);
   for (int col = 0; col < W2FieldCount; ++col) {
-    const CellValue cell = sheet.cell(row, col);
+    const CellValue& cell = cells[static_cast<size_t>(col)];
     ColumnReaders[col](cell, record[col]);
     // Only a text cell's characters reach a field: no number's or boolean's form holds a
     // separator.
     if (cell.kind == CellKind::Text) BlankSeparators(record[col]);
   }
   // Codes are three-digit numbers, typed as a number or as text ("102 305").
-  const CellValue codesCell = sheet.cell(row, Box14bColumn);
+  const CellValue& codesCell = cells[Box14bColumn];
   if (codesCell.kind == CellKind::Empty) return true;
   std::u16string codes;
   CellAsWholeNumber(codesCell, codes);

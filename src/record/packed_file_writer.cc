@@ -1,6 +1,8 @@
 // Writing packed record files.
 #include "record/packed_file_writer.h"
 
+#include <algorithm>
+
 #include "platform/text_conversion.h"
 #include "record/packed_text.h"
 
@@ -20,12 +22,18 @@ PackedAdd PackedFileWriter::Add(const W2Record& record) {
   // the bytes are those of each field converted alone. An unpaired surrogate in a cell
   // becomes U+FFFD, as the Windows UTF-8 converter writes it, so the host always reads back
   // valid UTF-8.
+  // Sized once and written in place: appending sixty short fields one at a time costs more
+  // than copying their characters.
   std::u16string& text = joined_;
-  text.clear();
-  if (records_ > 0) text.push_back(RecordSeparator);
+  const bool first = records_ == 0;
+  size_t units = W2FieldCount - (first ? 1 : 0);  // the separators
+  for (const std::u16string& field : record) units += field.size();
+  text.resize(units);
+  char16_t* p = text.data();
+  if (!first) *p++ = RecordSeparator;
   for (int i = 0; i < W2FieldCount; ++i) {
-    if (i > 0) text.push_back(FieldSeparator);
-    text.append(record[i]);
+    if (i > 0) *p++ = FieldSeparator;
+    p = std::copy(record[i].begin(), record[i].end(), p);
   }
   std::string& bytes = encoded_;
   bytes.clear();

@@ -19,14 +19,20 @@ enum class ValueType : unsigned char {
   Number, SharedString, InlineString, FormulaString, Boolean, Error, Date
 };
 
+// One branch on the first letter, as for the element names: a sheet's cells switch between
+// these types from column to column.
 std::optional<ValueType> ParseValueType(const char* t) {
-  if (LocalIs(t, "n")) return ValueType::Number;
-  if (LocalIs(t, "s")) return ValueType::SharedString;
-  if (LocalIs(t, "str")) return ValueType::FormulaString;
-  if (LocalIs(t, "inlineStr")) return ValueType::InlineString;
-  if (LocalIs(t, "b")) return ValueType::Boolean;
-  if (LocalIs(t, "e")) return ValueType::Error;
-  if (LocalIs(t, "d")) return ValueType::Date;
+  switch (t[0]) {
+    case 'n': if (LocalIs(t, "n")) return ValueType::Number; break;
+    case 's':
+      if (LocalIs(t, "s")) return ValueType::SharedString;
+      if (LocalIs(t, "str")) return ValueType::FormulaString;
+      break;
+    case 'i': if (LocalIs(t, "inlineStr")) return ValueType::InlineString; break;
+    case 'b': if (LocalIs(t, "b")) return ValueType::Boolean; break;
+    case 'e': if (LocalIs(t, "e")) return ValueType::Error; break;
+    case 'd': if (LocalIs(t, "d")) return ValueType::Date; break;
+  }
   return std::nullopt;
 }
 
@@ -38,9 +44,9 @@ std::string_view TrimXmlSpace(std::string_view v) {
   return v;
 }
 
-// An xsd:double as SpreadsheetML writes numbers; infinities and NaN are no cell value.
+// An xsd:double as SpreadsheetML writes numbers, white space trimmed already; infinities
+// and NaN are no cell value.
 std::optional<double> ParseNumber(std::string_view v) {
-  v = TrimXmlSpace(v);
   if (!v.empty() && v.front() == '+') v.remove_prefix(1);
   return ParseFiniteDouble(v);
 }
@@ -230,20 +236,21 @@ class WorksheetHandler final : public XmlHandler {
       Given(sink_.NoValue(cellRow_, cellColumn_));
       return;
     }
-    if (!hasValue_ || (!textResult && TrimXmlSpace(value_).empty())) {
+    // The value as every type but a text reads it.
+    const std::string_view v = TrimXmlSpace(value_);
+    if (!hasValue_ || (!textResult && v.empty())) {
       Given(hasFormula_ ? sink_.FormulaWithoutValue(cellRow_, cellColumn_)
                         : sink_.NoValue(cellRow_, cellColumn_));
       return;
     }
     switch (type_) {
       case ValueType::Number: {
-        const auto number = ParseNumber(value_);
+        const auto number = ParseNumber(v);
         if (!number) return Damaged();
         Given(sink_.Number(cellRow_, cellColumn_, *number));
         return;
       }
       case ValueType::SharedString: {
-        const std::string_view v = TrimXmlSpace(value_);
         uint32_t index = 0;
         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), index);
         if (v.empty() || ec != std::errc() || end != v.data() + v.size() ||
@@ -260,14 +267,13 @@ class WorksheetHandler final : public XmlHandler {
         return;
       }
       case ValueType::Boolean: {
-        const std::string_view v = TrimXmlSpace(value_);
         if (v == "1" || v == "true") Given(sink_.Boolean(cellRow_, cellColumn_, true));
         else if (v == "0" || v == "false") Given(sink_.Boolean(cellRow_, cellColumn_, false));
         else Damaged();
         return;
       }
       case ValueType::Date: {
-        const auto serial = IsoDateToSerial(TrimXmlSpace(value_), dateSystem_);
+        const auto serial = IsoDateToSerial(v, dateSystem_);
         if (!serial) return Damaged();
         Given(sink_.Number(cellRow_, cellColumn_, *serial));
         return;
