@@ -124,28 +124,24 @@ void ReportWriter::Add(const Finding& f) {
   // Written straight into what is held: a report of a large sheet has a finding or more a row.
   std::string& json = held_;
   json += written_ == 1 ? "\n  {" : ",\n  {";
-  json += "\"severity\": ";
-  AppendJson(json, f.error ? "error" : "warning");
-  json += ", \"code\": ";
-  AppendJson(json, f.code);
+  // key is the member's name with what goes before it, quotes and colon included.
+  const auto member = [&json](std::string_view key, std::string_view text) {
+    json += key;
+    AppendJson(json, text);
+  };
+  member("\"severity\": ", f.error ? "error" : "warning");
+  member(", \"code\": ", f.code);
   json += source_.fromWorkbook ? ", \"row\": " : ", \"record\": ";
   json += std::to_string(f.row);
   if (f.column >= 0) {
-    json += ", \"column\": ";
-    AppendJson(json, f.letters);
-    json += ", \"heading\": ";
-    AppendJson(json, f.heading);
-    json += ", \"box\": ";
-    AppendJson(json, f.box);
-    json += ", \"field\": ";
-    AppendJson(json, f.field);
+    member(", \"column\": ", f.letters);
+    member(", \"heading\": ", f.heading);
+    member(", \"box\": ", f.box);
+    member(", \"field\": ", f.field);
   }
-  json += ", \"value\": ";
-  AppendJson(json, f.value);
-  json += ", \"problem\": ";
-  AppendJson(json, f.problem);
-  json += ", \"expected\": ";
-  AppendJson(json, f.expected);
+  member(", \"value\": ", f.value);
+  member(", \"problem\": ", f.problem);
+  member(", \"expected\": ", f.expected);
   json += '}';
   Hold();
 }
