@@ -155,6 +155,12 @@ void RestoreLeadingZeros(size_t digits, std::u16string& s) {
   else if (s.size() + 2 == digits) s.insert(0, 2, u'0');
 }
 
+// A cell's text trimmed as TrimCellText does; printable ASCII holds no no-break space.
+void TrimCellValue(const CellValue& cell, std::u16string& out) {
+  if (!cell.printableAscii) return TrimCellText(cell.text, out);
+  Assign(formats::text::WithoutEndWhiteSpace(cell.text), out);
+}
+
 }  // namespace
 
 void TrimCellText(std::u16string_view text, std::u16string& out) {
@@ -200,13 +206,13 @@ void WholeNumber32Form(double value, std::u16string& out) {
 }
 
 void CellAsText(const CellValue& cell, std::u16string& out) {
-  TrimCellText(cell.text, out);
+  TrimCellValue(cell, out);
 }
 
 void CellAsGeneral(const CellValue& cell, std::u16string& out) {
   switch (cell.kind) {
     case CellKind::Number: return TwoDecimalForm(cell.number, out);
-    case CellKind::Text: return TrimCellText(cell.text, out);
+    case CellKind::Text: return TrimCellValue(cell, out);
     case CellKind::Boolean: return BooleanText(cell.boolean, out);
     default: return out.clear();
   }
@@ -215,7 +221,7 @@ void CellAsGeneral(const CellValue& cell, std::u16string& out) {
 void CellAsMoney(const CellValue& cell, std::u16string& out) {
   switch (cell.kind) {
     case CellKind::Number: return TwoDecimalForm(cell.number, out);
-    case CellKind::Text: return TrimCellText(cell.text, out);
+    case CellKind::Text: return TrimCellValue(cell, out);
     default: return out.clear();
   }
 }
@@ -223,7 +229,7 @@ void CellAsMoney(const CellValue& cell, std::u16string& out) {
 void CellAsWholeNumber(const CellValue& cell, std::u16string& out) {
   switch (cell.kind) {
     case CellKind::Number: return WholeNumberForm(cell.number, out);
-    case CellKind::Text: return TrimCellText(cell.text, out);
+    case CellKind::Text: return TrimCellValue(cell, out);
     default: return out.clear();
   }
 }
@@ -233,7 +239,7 @@ void CellAsFlag(const CellValue& cell, std::u16string& out) {
     case CellKind::Number: return WholeNumber32Form(cell.number, out);
     case CellKind::Boolean: return BooleanText(cell.boolean, out);
     case CellKind::Text:
-      TrimCellText(cell.text, out);
+      TrimCellValue(cell, out);
       if (IsWord(out, u"YES") || IsWord(out, u"Y") || IsWord(out, u"TRUE") || IsWord(out, u"X")) {
         Assign(u"1", out);
       } else if (IsWord(out, u"NO") || IsWord(out, u"N") || IsWord(out, u"FALSE")) {
@@ -261,7 +267,7 @@ void CellAsZipCode(const CellValue& cell, std::u16string& out) {
 // A whole number's form has nothing to trim or upper-case.
 void CellAsUpper(const CellValue& cell, std::u16string& out) {
   if (cell.kind != CellKind::Text) return CellAsWholeNumber(cell, out);
-  TrimCellText(cell.text, out);
+  TrimCellValue(cell, out);
   Upper(out);
 }
 

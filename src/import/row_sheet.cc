@@ -15,6 +15,14 @@ std::u16string_view UpToNul(std::u16string_view text) {
   return nul ? text.substr(0, text.find(u'\0')) : text;
 }
 
+// Whether every character is U+0020 to U+007E, in one pass the compiler vectorises: most
+// cells of a payroll sheet are, and then hold no NUL to cut at either.
+bool IsPrintableAscii(std::u16string_view text) {
+  char16_t outside = 0;
+  for (const char16_t c : text) outside |= static_cast<char16_t>(static_cast<char16_t>(c - 0x20) > 0x5E);
+  return outside == 0;
+}
+
 }  // namespace
 
 void RowSheet::Reset(int row) {
@@ -41,7 +49,8 @@ void RowSheet::SetNumber(int col, double value) {
 void RowSheet::SetText(int col, std::u16string& text) {
   if (Cell* c = Claim(col, CellKind::Text)) {
     c->text.swap(text);
-    c->text.resize(UpToNul(c->text).size());
+    c->value.printableAscii = IsPrintableAscii(c->text);
+    if (!c->value.printableAscii) c->text.resize(UpToNul(c->text).size());
     c->value.text = c->text;
   }
 }
@@ -50,7 +59,8 @@ void RowSheet::SetSharedText(int col, std::u16string_view text) {
   // A reader may hand over a shared string decoded into its own scratch buffer, valid only
   // during the call: the row keeps a copy, in a buffer reused from row to row.
   if (Cell* c = Claim(col, CellKind::Text)) {
-    c->text.assign(UpToNul(text));
+    c->value.printableAscii = IsPrintableAscii(text);
+    c->text.assign(c->value.printableAscii ? text : UpToNul(text));
     c->value.text = c->text;
   }
 }

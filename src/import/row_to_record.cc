@@ -95,8 +95,8 @@ bool RowToW2Record(const Sheet& sheet, int row, W2Record& record) {
     const CellValue& cell = cells[static_cast<size_t>(col)];
     ColumnReaders[col](cell, record[col]);
     // Only a text cell's characters reach a field: no number's or boolean's form holds a
-    // separator.
-    if (cell.kind == CellKind::Text) BlankSeparators(record[col]);
+    // separator, nor does printable ASCII.
+    if (cell.kind == CellKind::Text && !cell.printableAscii) BlankSeparators(record[col]);
   }
   // Codes are three-digit numbers, typed as a number or as text ("102 305").
   const CellValue& codesCell = cells[Box14bColumn];

@@ -20,6 +20,10 @@ struct CellValue {
   // A NoValue that is a formula whose result the workbook does not hold. The import reads it
   // as empty, as any NoValue; only the check tells it apart.
   bool formulaWithoutValue = false;
+  // A Text whose every character is printable ASCII (U+0020 to U+007E), so it holds no NUL,
+  // no control character and no no-break space: the readers then skip looking for them.
+  // Set only by a sheet that has looked; false is always safe.
+  bool printableAscii = false;
 };
 
 // A worksheet; owned by its workbook and valid while the workbook lives.

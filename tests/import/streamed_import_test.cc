@@ -91,6 +91,13 @@ TEST(StreamedImport, EverySheetImportsAsTheWholeSheetDoes) {
        "<si><t>\u00A0Main\u00A0St </t></si><si><t>ab_xD800_c</t></si><si><t> \u00A0 </t></si>"
        "<si><t> yes </t></si>",
        true},
+      {"texts at the edges of printable ASCII: a tab inside, a tilde, DEL and NEL at the ends",
+       std::string(Heading) +
+           R"(<row r="2"><c r="D2" t="inlineStr"><is><t>a	b</t></is></c>)"
+           R"(<c r="E2" t="inlineStr"><is><t> ~x~ </t></is></c>)"
+           "<c r=\"F2\" t=\"inlineStr\"><is><t>\x7F" "Suite\x7F</t></is></c>"
+           "<c r=\"G2\" t=\"s\"><v>0</v></c></row>",
+       "<si><t>\u0085Boston\u0085</t></si>", true},
       {"only the headings", Heading, "", true},
       {"no row at all", "", "", true},
       {"no heading row", R"(<row r="4"><c r="M4" t="inlineStr"><is><t>Lee</t></is></c></row>)",

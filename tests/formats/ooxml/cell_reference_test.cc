@@ -27,7 +27,9 @@ TEST(CellReference, LettersAndRowToZeroBasedPosition) {
 
 TEST(CellReference, RefusesWhatIsNotOneCellOnTheGrid) {
   for (const char* text : {"", "A", "1", "A0", "A01x", "XFE1", "AAAA1", "A1048577", "$A$1",
-                           "A1:B2", "A-1", "A 1", "A99999999999"}) {
+                           "A1:B2", "A-1", "A 1", "A99999999999",
+                           // the characters beside the letters in ASCII, either case
+                           "@1", "[1", "`1", "{1", "A@1", "A[1", "a`1", "a{1"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseCellReference(text).has_value());
   }
