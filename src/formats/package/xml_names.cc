@@ -43,6 +43,27 @@ NamespaceScope::NamespaceScope() {
   Push("xml", kXmlPrefixUri, 0);
 }
 
+bool NamespaceScope::StartElement(const char* name, const char** attributes, uint32_t depth,
+                                XmlName& split, bool& declares) {
+  bool prefixed = false;
+  declares = false;
+  for (const char** a = attributes; *a; a += 2) {
+    const char* n = a[0];
+    if (n[1] == '\0') {
+      prefixed |= n[0] == ':';
+      continue;
+    }
+    if (IsNamespaceDeclaration(n)) {
+      declares = true;
+      if (!Declare(n, a[1], depth)) return false;
+      continue;
+    }
+    for (const char* p = n; *p; ++p) prefixed |= *p == ':';
+  }
+  if (prefixed && !CheckPrefixedAttributes(attributes)) return false;
+  return SplitElement(name, split);
+}
+
 bool NamespaceScope::Declare(const char* attribute, const char* uri, uint32_t depth) {
   std::string_view prefix;
   if (attribute[5] == ':') {

@@ -70,31 +70,34 @@ class NamespaceScope {
 
   NamespaceScope();
 
+  // A start tag that declares nothing and whose names have no prefix, as nearly every tag
+  // of a sheet: true, with its name's split. False sends it to StartElement.
+  bool StartPlain(const char* name, const char** attributes, XmlName& split) const {
+    for (const char** a = attributes; *a; a += 2) {
+      const char* n = a[0];
+      // Most attributes of a sheet are one letter long: r, s, t.
+      if (n[1] == '\0') {
+        if (n[0] == ':') return false;
+        continue;
+      }
+      if (n[0] == 'x' && n[1] == 'm') return false;  // a declaration, maybe
+      for (const char* c = n; *c; ++c) {
+        if (*c == ':') return false;
+      }
+    }
+    for (const char* c = name; *c; ++c) {
+      if (*c == ':') return false;
+    }
+    split = {defaultNs_, name};
+    return true;
+  }
+
   // Takes a start tag: the declarations among its attributes, then its name and its
   // prefixed attributes checked against them. `depth` is the element's, the outermost
   // element being at depth 1. False when the tag is refused; else `split` is the element's
   // name split and `declares` tells whether any attribute was a declaration.
   bool StartElement(const char* name, const char** attributes, uint32_t depth, XmlName& split,
-                    bool& declares) {
-    bool prefixed = false;
-    declares = false;
-    for (const char** a = attributes; *a; a += 2) {
-      const char* n = a[0];
-      // Most attributes of a sheet are one letter long: r, s, t.
-      if (n[1] == '\0') {
-        prefixed |= n[0] == ':';
-        continue;
-      }
-      if (IsNamespaceDeclaration(n)) {
-        declares = true;
-        if (!Declare(n, a[1], depth)) return false;
-        continue;
-      }
-      for (const char* p = n; *p; ++p) prefixed |= *p == ':';
-    }
-    if (prefixed && !CheckPrefixedAttributes(attributes)) return false;
-    return SplitElement(name, split);
-  }
+                    bool& declares);
   // Ends the declarations made by the element at `depth`.
   void EndElement(uint32_t depth) {
     if (depth == topDepth_) Pop(depth);

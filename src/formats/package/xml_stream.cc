@@ -74,16 +74,28 @@ class XmlStreamAccess {
     h.started_ = nullptr;
   }
 
+  // Nothing is called before the handler, so that the common tag costs no more than the
+  // test of its names.
   static void XMLCALL Start(void* user, const XML_Char* name, const XML_Char** attributes) {
     auto& p = *static_cast<XmlParse*>(user);
-    XmlHandler& h = p.handler;
+    ++p.depth;
+    XmlName split;
+    if (!p.scope.StartPlain(name, attributes, split)) return StartOther(p, name, attributes);
+    Deliver(p.handler, name, attributes, split);
+  }
+  // A tag that declares namespaces or has prefixed names.
+  [[gnu::noinline]] static void StartOther(XmlParse& p, const char* name, const char** attributes) {
     XmlName split;
     bool declares = false;
-    if (!p.scope.StartElement(name, attributes, ++p.depth, split, declares)) return Refuse(p);
+    if (!p.scope.StartElement(name, attributes, p.depth, split, declares)) return Refuse(p);
+    Deliver(p.handler, name, declares ? p.WithoutDeclarations(attributes) : attributes, split);
+  }
+  [[gnu::noinline]] static void Deliver(XmlHandler& h, const char* name, const char** attributes,
+                                        XmlName split) {
     h.started_ = name;
     h.startedSplit_ = split;
     try {
-      h.StartElement(name, declares ? p.WithoutDeclarations(attributes) : attributes);
+      h.StartElement(name, attributes);
     } catch (...) {  // std::bad_alloc is all a handler throws
       h.Stop(MakePackageError(PackageErrorCode::OutOfMemory));
     }
