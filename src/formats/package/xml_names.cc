@@ -44,23 +44,15 @@ NamespaceScope::NamespaceScope() {
 }
 
 bool NamespaceScope::StartElement(const char* name, const char** attributes, uint32_t depth,
-                                XmlName& split, bool& declares) {
-  bool prefixed = false;
+                                  XmlName& split, bool& declares) {
+  // The declarations first: they hold for the element's own names.
   declares = false;
   for (const char** a = attributes; *a; a += 2) {
-    const char* n = a[0];
-    if (n[1] == '\0') {
-      prefixed |= n[0] == ':';
-      continue;
-    }
-    if (IsNamespaceDeclaration(n)) {
-      declares = true;
-      if (!Declare(n, a[1], depth)) return false;
-      continue;
-    }
-    for (const char* p = n; *p; ++p) prefixed |= *p == ':';
+    if (!IsNamespaceDeclaration(a[0])) continue;
+    declares = true;
+    if (!Declare(a[0], a[1], depth)) return false;
   }
-  if (prefixed && !CheckPrefixedAttributes(attributes)) return false;
+  if (!CheckPrefixedAttributes(attributes)) return false;
   return SplitElement(name, split);
 }
 
@@ -137,17 +129,21 @@ const NamespaceScope::Binding* NamespaceScope::FindSlowly(std::string_view prefi
 
 bool NamespaceScope::CheckPrefixedAttributes(const char** attributes) {
   prefixed_.clear();
+  attributeSplits_.clear();
   for (const char** a = attributes; *a; a += 2) {
-    if (IsNamespaceDeclaration(a[0]) || !std::strchr(a[0], ':')) continue;
+    const char* colon = std::strchr(a[0], ':');
+    if (!colon || IsNamespaceDeclaration(a[0])) continue;
     XmlName n;
-    if (!SplitAttribute(a[0], n)) return false;
-    const Prefixed p{lastBinding_->uriClass, n.local};
+    const Binding* b = SplitAt(a[0], colon, n);
+    if (!b) return false;
+    const Prefixed p{b->uriClass, n.local};
     // A tag has a few attributes; namespace-aware parsers refuse one written twice as
     // two prefixes of one URI, as XML refuses one written twice under one name.
     for (const Prefixed& q : prefixed_) {
       if (q.uriClass == p.uriClass && std::strcmp(q.local, p.local) == 0) return false;
     }
     prefixed_.push_back(p);
+    attributeSplits_.push_back({a[0], n});
   }
   return true;
 }

@@ -142,25 +142,25 @@ class NamespaceScope {
       out = {attribute ? XmlNs::None : defaultNs_, name};
       return true;
     }
-    const char* colon = nullptr;
-    const char* p = name;
-    for (; *p; ++p) {
-      if (*p == ':') {
-        if (colon) return false;
-        colon = p;
-      }
-    }
+    const char* colon = std::strchr(name, ':');
     if (!colon) {
       out = {attribute ? XmlNs::None : defaultNs_, name};
       return true;
     }
+    const Binding* b = SplitAt(name, colon, out);
+    return b != nullptr;
+  }
+  // A prefixed name split at its first colon; its binding, or null when the name is no
+  // qualified name or its prefix is bound to nothing.
+  const Binding* SplitAt(const char* name, const char* colon, XmlName& out) {
     const size_t prefixLength = static_cast<size_t>(colon - name);
-    if (!StartsLocalName(colon[1]) || prefixLength == 0) return false;
-    const Binding* b = Find(name, prefixLength, static_cast<size_t>(p - name));
-    if (!b) return false;
-    out = {b->ns, colon + 1};
-    lastBinding_ = b;
-    return true;
+    if (prefixLength == 0 || !StartsLocalName(colon[1])) return nullptr;
+    const char* local = colon + 1;
+    const size_t localLength = std::strcspn(local, ":");
+    if (local[localLength] != '\0') return nullptr;  // a second colon
+    const Binding* b = Find(name, prefixLength, prefixLength + 1 + localLength);
+    if (b) out = {b->ns, local};
+    return b;
   }
 
   // Whether a byte may start a local name, as far as its first byte tells; the name as a
@@ -173,13 +173,15 @@ class NamespaceScope {
   // The innermost binding of a prefix, or null.
   const Binding* Find(const char* prefix, size_t length, size_t nameLength) {
     if (length > sizeof(uint64_t)) return FindSlowly(std::string_view(prefix, length));
+    // The prefix's bytes, the first in the lowest; read at once where the name and its
+    // terminator span eight bytes.
     uint64_t key = 0;
-    if (std::endian::native == std::endian::little && nameLength >= sizeof key) {
-      // The name's eight bytes, those past the prefix cleared.
+    if (std::endian::native == std::endian::little && nameLength + 1 >= sizeof key) {
       std::memcpy(&key, prefix, sizeof key);
       if (length < sizeof key) key &= ~uint64_t{0} >> (64 - 8 * length);
     } else {
-      std::memcpy(&key, prefix, length);
+      for (size_t i = 0; i < length; ++i)
+        key |= uint64_t{static_cast<unsigned char>(prefix[i])} << (8 * i);
     }
     CacheEntry& e = cache_[((key + length) * 0x9E3779B97F4A7C15u) >> (64 - kCacheBits)];
     if (e.generation == generation_ && e.key == key && e.length == length)
@@ -201,12 +203,22 @@ class NamespaceScope {
   uint32_t topDepth_ = 0;  // the depth of the innermost binding's element
   XmlNs defaultNs_ = XmlNs::None;
   uint64_t generation_ = 1;
-  const Binding* lastBinding_ = nullptr;  // of the last prefixed name split
   struct Prefixed {
     uint32_t uriClass;
     const char* local;
   };
   std::vector<Prefixed> prefixed_;  // one start tag's prefixed attributes, being checked
+ public:
+  // The splits of the last tag's prefixed attributes, by their names, as StartElement left
+  // them (valid while the tag is being started).
+  struct AttributeSplit {
+    const char* name;
+    XmlName split;
+  };
+  const std::vector<AttributeSplit>& attributeSplits() const { return attributeSplits_; }
+
+ private:
+  std::vector<AttributeSplit> attributeSplits_;
   CacheEntry cache_[size_t{1} << kCacheBits];
 };
 

@@ -88,7 +88,12 @@ class XmlStreamAccess {
     XmlName split;
     bool declares = false;
     if (!p.scope.StartElement(name, attributes, p.depth, split, declares)) return Refuse(p);
-    Deliver(p.handler, name, declares ? p.WithoutDeclarations(attributes) : attributes, split);
+    XmlHandler& h = p.handler;
+    const auto& splits = p.scope.attributeSplits();
+    h.attributeSplits_ = splits.data();
+    h.attributeSplitCount_ = splits.size();
+    Deliver(h, name, declares ? p.WithoutDeclarations(attributes) : attributes, split);
+    h.attributeSplitCount_ = 0;
   }
   [[gnu::noinline]] static void Deliver(XmlHandler& h, const char* name, const char** attributes,
                                         XmlName split) {

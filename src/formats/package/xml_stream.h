@@ -33,6 +33,10 @@ class XmlHandler {
   // The same for an attribute name of the element being started: in no namespace
   // without a prefix.
   XmlName SplitAttributeName(const char* name) {
+    // The prefixed attributes of the element being started were split to be checked.
+    for (size_t i = 0; i < attributeSplitCount_; ++i) {
+      if (attributeSplits_[i].name == name) return attributeSplits_[i].split;
+    }
     return scope_ ? scope_->Attribute(name) : XmlName{XmlNs::None, name};
   }
   // The value of an attribute in a namespace ("table:name" in OpenDocument), or null.
@@ -54,6 +58,8 @@ class XmlHandler {
   NamespaceScope* scope_ = nullptr;
   const char* started_ = nullptr;  // the name of the element being started, while it is
   XmlName startedSplit_{};
+  const NamespaceScope::AttributeSplit* attributeSplits_ = nullptr;  // while it is started
+  size_t attributeSplitCount_ = 0;
   std::optional<PackageError> stopped_;
 };
 
