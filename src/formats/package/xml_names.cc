@@ -108,7 +108,7 @@ void NamespaceScope::Pop(uint32_t depth) {
 }
 
 void NamespaceScope::Changed() {
-  ++generation_;
+  for (CacheEntry& e : cache_) e = {};
   topDepth_ = bindings_[count_ - 1].depth;
   defaultNs_ = XmlNs::None;
   for (size_t i = count_; i-- > 0;) {

@@ -73,6 +73,10 @@ class NamespaceScope {
   // A start tag that declares nothing and whose names have no prefix, as nearly every tag
   // of a sheet: true, with its name's split. False sends it to StartElement.
   bool StartPlain(const char* name, const char** attributes, XmlName& split) const {
+    // The element's name first: a part that prefixes its names prefixes them all.
+    for (const char* c = name; *c; ++c) {
+      if (*c == ':') return false;
+    }
     for (const char** a = attributes; *a; a += 2) {
       const char* n = a[0];
       // Most attributes of a sheet are one letter long: r, s, t.
@@ -84,9 +88,6 @@ class NamespaceScope {
       for (const char* c = n; *c; ++c) {
         if (*c == ':') return false;
       }
-    }
-    for (const char* c = name; *c; ++c) {
-      if (*c == ':') return false;
     }
     split = {defaultNs_, name};
     return true;
@@ -127,11 +128,9 @@ class NamespaceScope {
     uint32_t uriClass;  // the index of the outermost binding in scope of the same URI
   };
   // Prefixes of up to eight bytes, the only ones any writer uses, are found through this
-  // cache, valid while the bindings do not change.
+  // cache, emptied whenever the bindings change.
   struct CacheEntry {
-    uint64_t key = 0;
-    uint64_t generation = 0;  // 0: empty
-    uint32_t length = 0;
+    uint64_t key = 0;  // 0: empty
     uint32_t binding = 0;
   };
   static constexpr size_t kCacheBits = 6;
@@ -166,8 +165,9 @@ class NamespaceScope {
   // Whether a byte may start a local name, as far as its first byte tells; the name as a
   // whole is known to be an XML name already.
   static bool StartsLocalName(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 0x80 || u == '_' || static_cast<unsigned>((u | 0x20) - 'a') < 26u;
+    // The bytes of a name that cannot start one (digits, '-', '.', ':') and its end all lie
+    // below the letters, '_' and the bytes of other characters.
+    return static_cast<unsigned char>(c) >= 'A';
   }
 
   // The innermost binding of a prefix, or null.
@@ -183,11 +183,12 @@ class NamespaceScope {
       for (size_t i = 0; i < length; ++i)
         key |= uint64_t{static_cast<unsigned char>(prefix[i])} << (8 * i);
     }
-    CacheEntry& e = cache_[((key + length) * 0x9E3779B97F4A7C15u) >> (64 - kCacheBits)];
-    if (e.generation == generation_ && e.key == key && e.length == length)
-      return &bindings_[e.binding];
+    // No name holds a zero byte, so the key tells the prefix's length too, and an empty
+    // entry's zero key matches none.
+    CacheEntry& e = cache_[(key * 0x9E3779B97F4A7C15u) >> (64 - kCacheBits)];
+    if (e.key == key) return &bindings_[e.binding];
     const Binding* b = FindSlowly(std::string_view(prefix, length));
-    if (b) e = {key, generation_, static_cast<uint32_t>(length), static_cast<uint32_t>(b - bindings_.data())};
+    if (b) e = {key, static_cast<uint32_t>(b - bindings_.data())};
     return b;
   }
   const Binding* FindSlowly(std::string_view prefix) const;
@@ -202,7 +203,6 @@ class NamespaceScope {
   size_t bytes_ = 0;  // of the prefixes and URIs in scope
   uint32_t topDepth_ = 0;  // the depth of the innermost binding's element
   XmlNs defaultNs_ = XmlNs::None;
-  uint64_t generation_ = 1;
   struct Prefixed {
     uint32_t uriClass;
     const char* local;

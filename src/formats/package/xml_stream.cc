@@ -95,15 +95,18 @@ class XmlStreamAccess {
     Deliver(h, name, declares ? p.WithoutDeclarations(attributes) : attributes, split);
     h.attributeSplitCount_ = 0;
   }
-  [[gnu::noinline]] static void Deliver(XmlHandler& h, const char* name, const char** attributes,
-                                        XmlName split) {
+  static void Deliver(XmlHandler& h, const char* name, const char** attributes, XmlName split) {
     h.started_ = name;
     h.startedSplit_ = split;
     try {
       h.StartElement(name, attributes);
     } catch (...) {  // std::bad_alloc is all a handler throws
-      h.Stop(MakePackageError(PackageErrorCode::OutOfMemory));
+      OutOfMemory(h);
     }
+  }
+  // Kept out of the callbacks, whose every call would otherwise make room for the error.
+  [[gnu::noinline, gnu::cold]] static void OutOfMemory(XmlHandler& h) {
+    h.Stop(MakePackageError(PackageErrorCode::OutOfMemory));
   }
   // Kept out of the start of every element, which it would otherwise burden with the
   // error's construction.
@@ -122,7 +125,7 @@ class XmlStreamAccess {
     try {
       h.EndElement(name);
     } catch (...) {  // std::bad_alloc is all a handler throws
-      h.Stop(MakePackageError(PackageErrorCode::OutOfMemory));
+      OutOfMemory(h);
     }
     // The name given may be the next element's, in the storage expat reuses.
     h.started_ = nullptr;
@@ -133,7 +136,7 @@ class XmlStreamAccess {
     try {
       h.Text(text, length);
     } catch (...) {  // std::bad_alloc is all a handler throws
-      h.Stop(MakePackageError(PackageErrorCode::OutOfMemory));
+      OutOfMemory(h);
     }
   }
   // No workbook part has a DTD; refusing every one leaves no room for entity expansion
