@@ -78,7 +78,8 @@ bool NamespaceScope::Declare(const char* attribute, const char* uri, uint32_t de
 }
 
 bool NamespaceScope::Push(std::string_view prefix, std::string_view uri, uint32_t depth) {
-  if (count_ == kMaxBindings || prefix.size() + uri.size() > kMaxBindingBytes - bytes_)
+  // The xml prefix's binding is no declaration of the part's.
+  if (count_ > kMaxBindings || prefix.size() + uri.size() > kMaxBindingBytes - bytes_)
     return false;
   if (count_ == bindings_.size()) bindings_.emplace_back();
   Binding& b = bindings_[count_];

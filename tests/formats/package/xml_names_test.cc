@@ -156,11 +156,11 @@ TEST(NamespaceScope, SplitsNamesByTheDeclarationsInScope) {
 }
 
 TEST(NamespaceScope, ManyPrefixesInUseTogether) {
-  // More prefixes than the lookup caches, declared nested, each used inside its element
-  // and after the inner ones ended.
+  // As many declarations as a part may have in scope, far more prefixes than the lookup
+  // caches, declared nested, each used inside its element and after the inner ones ended.
   std::string xml = "<w" + Ns("", kMain) + ">";
   std::string seen = "main:w";
-  constexpr int kNested = 100;
+  constexpr int kNested = static_cast<int>(NamespaceScope::kMaxBindings) - 1;
   for (int i = 0; i < kNested; ++i) {
     const std::string p = "p" + std::to_string(i);
     xml += "<c" + Ns(p.c_str(), i % 2 ? kRels : "http://example.com/n/" + std::to_string(i)) +
