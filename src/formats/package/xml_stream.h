@@ -56,9 +56,11 @@ class XmlHandler {
   friend class XmlStreamAccess;
   void* parser_ = nullptr;
   NamespaceScope* scope_ = nullptr;
-  const char* started_ = nullptr;  // the name of the element being started, while it is
+  // The name of the element started last and its split, until an element ends.
+  const char* started_ = nullptr;
   XmlName startedSplit_{};
-  const NamespaceScope::AttributeSplit* attributeSplits_ = nullptr;  // while it is started
+  // The splits of its prefixed attributes, while its handler runs.
+  const NamespaceScope::AttributeSplit* attributeSplits_ = nullptr;
   size_t attributeSplitCount_ = 0;
   std::optional<PackageError> stopped_;
 };
