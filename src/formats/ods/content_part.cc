@@ -33,35 +33,6 @@ constexpr uint64_t MaxColumns = 16'384;
 // each name it lists would only cost memory.
 constexpr size_t MaxSheets = 10'000;
 
-// OpenDocument's own namespaces share this head; the vocabulary and version follow it.
-constexpr std::string_view OdfUriHead = "urn:oasis:names:tc:opendocument:xmlns:";
-
-// Splits a name as SplitXmlName does, with OpenDocument's namespaces told apart by the few
-// bytes after their common head: a content part names them on every element and
-// attribute, and no default namespace lets the scope's window serve.
-XmlName SplitOdfName(const char* name) {
-  if (std::strncmp(name, OdfUriHead.data(), OdfUriHead.size()) == 0) {
-    const char* rest = name + OdfUriHead.size();
-    const auto is = [rest](std::string_view vocabulary) {
-      return std::strncmp(rest, vocabulary.data(), vocabulary.size()) == 0;
-    };
-    if (is("table:1.0\x01")) return {XmlNs::OdfTable, rest + 10};
-    if (is("text:1.0\x01")) return {XmlNs::OdfText, rest + 9};
-    if (is("office:1.0\x01")) return {XmlNs::OdfOffice, rest + 11};
-    if (is("style:1.0\x01")) return {XmlNs::OdfStyle, rest + 10};
-  }
-  return package::SplitXmlName(name);
-}
-
-// The value of the attribute of that namespace and local name, or null.
-const char* FindOdfAttribute(const char** attributes, XmlNs ns, std::string_view local) {
-  for (const char** a = attributes; *a; a += 2) {
-    const XmlName name = SplitOdfName(a[0]);
-    if (name.ns == ns && local == name.local) return a[1];
-  }
-  return nullptr;
-}
-
 // The attributes a table cell's value is read from, found in one pass over its attributes
 // (this runs for every cell of the sheet).
 struct CellAttributes {
@@ -77,9 +48,9 @@ struct CellAttributes {
   // beside a string type and an empty string value.
   bool errorResult = false;
 
-  explicit CellAttributes(const char** attributes) {
+  CellAttributes(const char** attributes, XmlHandler& names) {
     for (const char** a = attributes; *a; a += 2) {
-      const XmlName name = SplitOdfName(a[0]);
+      const XmlName name = names.SplitAttributeName(a[0]);
       const std::string_view local(name.local);
       const char* v = a[1];
       switch (name.ns) {
@@ -148,7 +119,7 @@ class ContentHandler final : public XmlHandler {
       ++skip_;
       return;
     }
-    stack_.push_back(Classify(SplitOdfName(name), attributes));
+    stack_.push_back(Classify(SplitName(name), attributes));
     if (stack_.back() == Kind::Skip) skip_ = 1;
   }
 
@@ -210,14 +181,14 @@ class ContentHandler final : public XmlHandler {
         return Kind::Other;
       case XmlNs::OdfStyle:
         if (inStyles_ && LocalIs(n.local, "style")) {
-          const char* family = FindOdfAttribute(attributes, XmlNs::OdfStyle, "family");
-          const char* styleName = FindOdfAttribute(attributes, XmlNs::OdfStyle, "name");
+          const char* family = FindAttribute(attributes, XmlNs::OdfStyle, "family");
+          const char* styleName = FindAttribute(attributes, XmlNs::OdfStyle, "name");
           if (family && styleName && std::string_view(family) == "table") {
             tableStyle_ = styleName;
             return Kind::TableStyle;
           }
         } else if (!tableStyle_.empty() && LocalIs(n.local, "table-properties")) {
-          const char* display = FindOdfAttribute(attributes, XmlNs::OdfTable, "display");
+          const char* display = FindAttribute(attributes, XmlNs::OdfTable, "display");
           if (display && std::string_view(display) == "false") hiddenStyles_.insert(tableStyle_);
         }
         return Kind::Other;
@@ -238,8 +209,8 @@ class ContentHandler final : public XmlHandler {
         return Kind::Skip;
       }
       const size_t index = sheets.size();
-      const char* name = FindOdfAttribute(attributes, XmlNs::OdfTable, "name");
-      const char* style = FindOdfAttribute(attributes, XmlNs::OdfTable, "style-name");
+      const char* name = FindAttribute(attributes, XmlNs::OdfTable, "name");
+      const char* style = FindAttribute(attributes, XmlNs::OdfTable, "style-name");
       sheets.push_back(OdsSheet{name ? text::Utf8ToUtf16(name) : std::u16string(),
                                 style && hiddenStyles_.count(style) > 0});
       if (!target_ || *target_ != index) return Kind::Skip;  // its rows are not wanted
@@ -271,7 +242,7 @@ class ContentHandler final : public XmlHandler {
     }
     if (!inParagraph_) return Kind::Other;
     if (LocalIs(local, "s")) {
-      const uint64_t count = ParseRepeat(FindOdfAttribute(attributes, XmlNs::OdfText, "c"));
+      const uint64_t count = ParseRepeat(FindAttribute(attributes, XmlNs::OdfText, "c"));
       for (uint64_t i = 0; i < count && !textTooLong_; ++i) Append(' ');
       lastSpace_ = false;
     } else if (LocalIs(local, "tab")) {
@@ -305,7 +276,7 @@ class ContentHandler final : public XmlHandler {
   void StartRow(const char** attributes) {
     inRow_ = true;
     column_ = 0;
-    rowRepeat_ = ParseRepeat(FindOdfAttribute(attributes, XmlNs::OdfTable, "number-rows-repeated"));
+    rowRepeat_ = ParseRepeat(FindAttribute(attributes, XmlNs::OdfTable, "number-rows-repeated"));
     if (rowRepeat_ == 0) return Damaged();
     rowCells_.clear();
     rowChars_ = 0;
@@ -323,7 +294,7 @@ class ContentHandler final : public XmlHandler {
     cell_.formulaWithoutValue = false;
     cell_.text.clear();  // its buffer kept from cell to cell
     hasStringValue_ = false;
-    const CellAttributes cell(attributes);
+    const CellAttributes cell(attributes, *this);
     columnRepeat_ = ParseRepeat(cell.columnsRepeated);
     if (columnRepeat_ == 0) return Damaged();
     const std::string_view t = cell.valueType ? cell.valueType : "";

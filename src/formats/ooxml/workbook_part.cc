@@ -38,7 +38,7 @@ class WorkbookHandler final : public XmlHandler {
       const char* state = FindAttribute(attributes, "state");
       const char* id = nullptr;
       for (const char** a = attributes; *a; a += 2) {
-        const XmlName an = SplitXmlName(a[0]);
+        const XmlName an = SplitAttributeName(a[0]);
         if (an.ns == XmlNs::OfficeRelationships && LocalIs(an.local, "id")) id = a[1];
       }
       if (!sheetName || !id) {

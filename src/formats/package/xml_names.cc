@@ -1,7 +1,6 @@
-// Splitting expat's names into namespace and local name.
+// Namespace declarations and the names they resolve.
 #include "formats/package/xml_names.h"
 
-#include <algorithm>
 
 namespace w2forms::formats::package {
 namespace {
@@ -24,8 +23,11 @@ constexpr KnownNs kKnownNamespaces[] = {
     {"urn:oasis:names:tc:opendocument:xmlns:style:1.0", XmlNs::OdfStyle},
 };
 
-// What the xml prefix is bound to in every document, without a declaration.
+// What the xml prefix is bound to in every document, without a declaration; no other
+// prefix may be bound to it.
 constexpr std::string_view kXmlPrefixUri = "http://www.w3.org/XML/1998/namespace";
+// What the xmlns prefix stands for; nothing may be bound to it.
+constexpr std::string_view kXmlnsPrefixUri = "http://www.w3.org/2000/xmlns/";
 
 }  // namespace
 
@@ -36,98 +38,113 @@ XmlNs NamespaceOf(std::string_view uri) {
   return XmlNs::Other;
 }
 
-XmlName SplitXmlName(const char* expatName) {
-  // Every known URI starts with "http" or "urn"; comparing the whole prefix in place avoids
-  // a scan for the separator in the common case.
-  if (expatName[0] == 'h' || expatName[0] == 'u') {
-    for (const KnownNs& k : kKnownNamespaces) {
-      if (std::strncmp(expatName, k.uri.data(), k.uri.size()) == 0 &&
-          expatName[k.uri.size()] == kNsSeparator)
-        return {k.ns, expatName + k.uri.size() + 1};
+NamespaceScope::NamespaceScope() {
+  // Bound in every document without a declaration.
+  Push("xml", kXmlPrefixUri, 0);
+}
+
+bool NamespaceScope::StartElement(const char* name, const char** attributes, uint32_t depth,
+                                  XmlName& split, bool& declares) {
+  // The declarations first: they hold for the element's own names.
+  declares = false;
+  for (const char** a = attributes; *a; a += 2) {
+    if (!IsNamespaceDeclaration(a[0])) continue;
+    declares = true;
+    if (!Declare(a[0], a[1], depth)) return false;
+  }
+  if (!CheckPrefixedAttributes(attributes)) return false;
+  return SplitElement(name, split);
+}
+
+bool NamespaceScope::Declare(const char* attribute, const char* uri, uint32_t depth) {
+  std::string_view prefix;
+  if (attribute[5] == ':') {
+    prefix = attribute + 6;
+    // A prefix is a name without a colon of its own.
+    if (prefix.empty() || !StartsLocalName(prefix[0]) || prefix.find(':') != prefix.npos)
+      return false;
+  }
+  const std::string_view u(uri);
+  const bool isXmlUri = u == kXmlPrefixUri;
+  if (!prefix.empty()) {
+    if (u.empty()) return false;  // a prefix cannot be undeclared
+    if (prefix == "xmlns") return false;
+    if ((prefix == "xml") != isXmlUri) return false;
+  } else if (isXmlUri) {
+    return false;
+  }
+  if (u == kXmlnsPrefixUri) return false;
+  return Push(prefix, u, depth);
+}
+
+bool NamespaceScope::Push(std::string_view prefix, std::string_view uri, uint32_t depth) {
+  // The xml prefix's binding is no declaration of the part's.
+  if (count_ > kMaxBindings || prefix.size() + uri.size() > kMaxBindingBytes - bytes_)
+    return false;
+  if (count_ == bindings_.size()) bindings_.emplace_back();
+  Binding& b = bindings_[count_];
+  b.prefix.assign(prefix);
+  b.uri.assign(uri);
+  b.ns = uri.empty() ? XmlNs::None : NamespaceOf(uri);
+  b.depth = depth;
+  b.uriClass = static_cast<uint32_t>(count_);
+  for (size_t i = 0; i < count_; ++i) {
+    if (bindings_[i].uri == uri) {
+      b.uriClass = bindings_[i].uriClass;
+      break;
     }
   }
-  const char* sep = std::strchr(expatName, kNsSeparator);
-  if (!sep) return {XmlNs::None, expatName};
-  return {XmlNs::Other, sep + 1};
+  ++count_;
+  bytes_ += prefix.size() + uri.size();
+  Changed();
+  return true;
 }
 
-NamespaceScope::NamespaceScope() { Push(false, kXmlPrefixUri.data(), kXmlPrefixUri.size()); }
-
-void NamespaceScope::Declare(const char* prefix, const char* uri) {
-  Push(prefix == nullptr, uri, uri ? std::strlen(uri) : 0);
+void NamespaceScope::Pop(uint32_t depth) {
+  while (count_ > 1 && bindings_[count_ - 1].depth == depth) {
+    --count_;
+    bytes_ -= bindings_[count_].prefix.size() + bindings_[count_].uri.size();
+  }
+  Changed();
 }
 
-void NamespaceScope::Push(bool isDefault, const char* uri, size_t length) {
-  dirty_ = true;
-  if (untracked_ > 0 || count_ == std::size(bindings_)) {
-    ++untracked_;
-    return;
-  }
-  Binding& b = bindings_[count_++];
-  b = Binding{};
-  b.isDefault = isDefault;
-  b.undeclares = uri == nullptr;
-  if (uri) {
-    b.ns = NamespaceOf(std::string_view(uri, length));
-    b.uriLength = length;
-    const size_t kept = std::min(length, kHeadBytes);
-    std::memcpy(b.head, uri, kept);
-    if (kept < kHeadBytes) b.head[kept] = kNsSeparator;
-  }
-}
-
-void NamespaceScope::EndDeclaration() {
-  dirty_ = true;
-  if (untracked_ > 0) --untracked_;
-  else if (count_ > 1) --count_;  // the xml prefix stays
-}
-
-void NamespaceScope::Settle() {
-  dirty_ = false;
-  windowAt_ = -1;
-  lastMatch_ = 0;
-  if (untracked_ > 0 || settles_ >= kMaxSettles) return;
-  ++settles_;
-  const Binding* innermostDefault = nullptr;
-  for (size_t i = count_; i-- > 0 && !innermostDefault;) {
-    if (bindings_[i].isDefault) innermostDefault = &bindings_[i];
-  }
-  if (!innermostDefault || innermostDefault->undeclares) return;
-  size_t shortest = kHeadBytes - 1;  // a window lies within the bytes kept
-  for (size_t i = 0; i < count_; ++i) {
-    if (!bindings_[i].undeclares) shortest = std::min(shortest, bindings_[i].uriLength);
-  }
-  // The window ends within the separator of the shortest URI, the last byte every name
-  // of every binding is known to have; the next one may already be a local name's end.
-  if (shortest + 1 < sizeof(uint64_t)) return;
-  for (size_t at = 0; at + sizeof(uint64_t) <= shortest + 1; ++at) {
-    if (TryOffset(at)) {
-      windowAt_ = static_cast<int>(at);
-      return;
+void NamespaceScope::Changed() {
+  for (CacheEntry& e : cache_) e = {};
+  topDepth_ = bindings_[count_ - 1].depth;
+  defaultNs_ = XmlNs::None;
+  for (size_t i = count_; i-- > 0;) {
+    if (bindings_[i].prefix.empty()) {
+      defaultNs_ = bindings_[i].ns;
+      break;
     }
   }
 }
 
-bool NamespaceScope::TryOffset(size_t at) {
-  for (size_t i = 0; i < count_; ++i) {
-    Binding& b = bindings_[i];
-    // A name's bytes before its end are never 0, so an undeclaration matches no name.
-    b.window = 0;
-    if (!b.undeclares) std::memcpy(&b.window, b.head + at, sizeof b.window);
-    b.alone = true;
+const NamespaceScope::Binding* NamespaceScope::FindSlowly(std::string_view prefix) const {
+  // The default namespace's bindings have no prefix, and a prefix is never empty.
+  for (size_t i = count_; i-- > 0;) {
+    if (bindings_[i].prefix == prefix) return &bindings_[i];
   }
-  for (size_t i = 0; i < count_; ++i) {
-    Binding& a = bindings_[i];
-    if (a.undeclares) continue;
-    for (size_t j = i + 1; j < count_; ++j) {
-      Binding& b = bindings_[j];
-      if (b.undeclares || a.window != b.window) continue;
-      if (a.ns == b.ns && a.uriLength == b.uriLength) continue;  // they split alike
-      // Names of namespaces no reader looks into may be compared in full; the others'
-      // must be told apart here.
-      if (a.ns != XmlNs::Other || b.ns != XmlNs::Other) return false;
-      a.alone = b.alone = false;
+  return nullptr;
+}
+
+bool NamespaceScope::CheckPrefixedAttributes(const char** attributes) {
+  prefixed_.clear();
+  attributeSplits_.clear();
+  for (const char** a = attributes; *a; a += 2) {
+    const char* colon = std::strchr(a[0], ':');
+    if (!colon || IsNamespaceDeclaration(a[0])) continue;
+    XmlName n;
+    const Binding* b = SplitAt(a[0], colon, n);
+    if (!b) return false;
+    const Prefixed p{b->uriClass, n.local};
+    // A tag has a few attributes; namespace-aware parsers refuse one written twice as
+    // two prefixes of one URI, as XML refuses one written twice under one name.
+    for (const Prefixed& q : prefixed_) {
+      if (q.uriClass == p.uriClass && std::strcmp(q.local, p.local) == 0) return false;
     }
+    prefixed_.push_back(p);
+    attributeSplits_.push_back({a[0], n});
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "formats/package/read_ahead.h"
 
@@ -35,58 +36,114 @@ const char* FindAttribute(const char** attributes, std::string_view localName) {
   return nullptr;
 }
 
-const char* FindAttribute(const char** attributes, XmlNs ns, std::string_view localName) {
+const char* XmlHandler::FindAttribute(const char** attributes, XmlNs ns,
+                                      std::string_view localName) {
   for (const char** a = attributes; *a; a += 2) {
-    const XmlName name = SplitXmlName(a[0]);
+    const XmlName name = SplitAttributeName(a[0]);
     if (name.ns == ns && localName == name.local) return a[1];
   }
   return nullptr;
 }
+
+// One part's parse: the handler and the namespaces around the element being parsed.
+struct XmlParse {
+  explicit XmlParse(XmlHandler& h) : handler(h) {}
+
+  XmlHandler& handler;
+  NamespaceScope scope;
+  uint32_t depth = 0;
+  std::vector<const char*> attributes;  // a tag's attributes but its declarations
+
+  const char** WithoutDeclarations(const char** given) {
+    attributes.clear();
+    for (const char** a = given; *a; a += 2) {
+      if (IsNamespaceDeclaration(a[0])) continue;
+      attributes.push_back(a[0]);
+      attributes.push_back(a[1]);
+    }
+    attributes.push_back(nullptr);
+    return attributes.data();
+  }
+};
 
 class XmlStreamAccess {
  public:
   static void SetParser(XmlHandler& h, void* parser, NamespaceScope* scope) {
     h.parser_ = parser;
     h.scope_ = scope;
+    h.started_ = nullptr;
   }
 
+  // Nothing is called before the handler, so that the common tag costs no more than the
+  // test of its names.
   static void XMLCALL Start(void* user, const XML_Char* name, const XML_Char** attributes) {
-    auto& h = *static_cast<XmlHandler*>(user);
+    auto& p = *static_cast<XmlParse*>(user);
+    ++p.depth;
+    XmlName split;
+    if (!p.scope.StartPlain(name, attributes, split)) return StartOther(p, name, attributes);
+    Deliver(p.handler, name, attributes, split);
+  }
+  // A tag that declares namespaces or has prefixed names.
+  [[gnu::noinline]] static void StartOther(XmlParse& p, const char* name, const char** attributes) {
+    XmlName split;
+    bool declares = false;
+    if (!p.scope.StartElement(name, attributes, p.depth, split, declares)) return Refuse(p);
+    XmlHandler& h = p.handler;
+    const auto& splits = p.scope.attributeSplits();
+    h.attributeSplits_ = splits.data();
+    h.attributeSplitCount_ = splits.size();
+    Deliver(h, name, declares ? p.WithoutDeclarations(attributes) : attributes, split);
+    h.attributeSplitCount_ = 0;
+  }
+  static void Deliver(XmlHandler& h, const char* name, const char** attributes, XmlName split) {
+    h.started_ = name;
+    h.startedSplit_ = split;
     try {
       h.StartElement(name, attributes);
     } catch (...) {  // std::bad_alloc is all a handler throws
-      h.Stop(MakePackageError(PackageErrorCode::OutOfMemory));
+      OutOfMemory(h);
     }
   }
+  // Kept out of the callbacks, whose every call would otherwise make room for the error.
+  [[gnu::noinline, gnu::cold]] static void OutOfMemory(XmlHandler& h) {
+    h.Stop(MakePackageError(PackageErrorCode::OutOfMemory));
+  }
+  // Kept out of the start of every element, which it would otherwise burden with the
+  // error's construction.
+  [[gnu::noinline, gnu::cold]] static void Refuse(XmlParse& p) {
+    // A refused tag ends the parse before its handler saw it; expat may still report the
+    // end of that element, which the handler must not see either.
+    auto parser = static_cast<XML_Parser>(p.handler.parser_);
+    XML_SetElementHandler(parser, nullptr, nullptr);
+    XML_SetCharacterDataHandler(parser, nullptr);
+    p.handler.Stop(MakePackageError(PackageErrorCode::DamagedPart));
+  }
+
   static void XMLCALL End(void* user, const XML_Char* name) {
-    auto& h = *static_cast<XmlHandler*>(user);
+    auto& p = *static_cast<XmlParse*>(user);
+    XmlHandler& h = p.handler;
     try {
       h.EndElement(name);
     } catch (...) {  // std::bad_alloc is all a handler throws
-      h.Stop(MakePackageError(PackageErrorCode::OutOfMemory));
+      OutOfMemory(h);
     }
+    // The name given may be the next element's, in the storage expat reuses.
+    h.started_ = nullptr;
+    p.scope.EndElement(p.depth--);
   }
   static void XMLCALL Chars(void* user, const XML_Char* text, int length) {
-    auto& h = *static_cast<XmlHandler*>(user);
+    XmlHandler& h = static_cast<XmlParse*>(user)->handler;
     try {
       h.Text(text, length);
     } catch (...) {  // std::bad_alloc is all a handler throws
-      h.Stop(MakePackageError(PackageErrorCode::OutOfMemory));
+      OutOfMemory(h);
     }
-  }
-  // The scope follows every declaration, so that names split by it are always right.
-  static void XMLCALL NamespaceStart(void* user, const XML_Char* prefix, const XML_Char* uri) {
-    static_cast<XmlHandler*>(user)->scope_->Declare(prefix, uri);
-  }
-  static void XMLCALL NamespaceEnd(void* user, const XML_Char*) {
-    static_cast<XmlHandler*>(user)->scope_->EndDeclaration();
   }
   // No workbook part has a DTD; refusing every one leaves no room for entity expansion
   // (the "billion laughs") or external entities.
   static void XMLCALL Doctype(void* user, const XML_Char*, const XML_Char*, const XML_Char*,
                               int) {
-    auto& h = *static_cast<XmlHandler*>(user);
-    h.Stop(MakePackageError(PackageErrorCode::DocumentType));
+    static_cast<XmlParse*>(user)->handler.Stop(MakePackageError(PackageErrorCode::DocumentType));
   }
 };
 
@@ -111,17 +168,18 @@ std::optional<PackageError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
   struct ParserFree {
     void operator()(XML_ParserStruct* p) const { XML_ParserFree(p); }
   };
-  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreateNS(nullptr, kNsSeparator));
+  // Without expat's namespace processing, which would join every name to its URI; the
+  // parse resolves the prefixes itself.
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
   if (!parser) return MakePackageError(PackageErrorCode::OutOfMemory);
   XML_Parser p = parser.get();
-  XML_SetUserData(p, &handler);
+  XmlParse parse(handler);
+  XML_SetUserData(p, &parse);
   XML_SetElementHandler(p, &XmlStreamAccess::Start, &XmlStreamAccess::End);
   XML_SetCharacterDataHandler(p, &XmlStreamAccess::Chars);
   XML_SetStartDoctypeDeclHandler(p, &XmlStreamAccess::Doctype);
   XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
-  XML_SetNamespaceDeclHandler(p, &XmlStreamAccess::NamespaceStart, &XmlStreamAccess::NamespaceEnd);
-  NamespaceScope scope;
-  XmlStreamAccess::SetParser(handler, p, &scope);
+  XmlStreamAccess::SetParser(handler, p, &parse.scope);
 
   // A stopped handler names the part it failed in, unless it already named one.
   auto failure = [&](PackageError e) {

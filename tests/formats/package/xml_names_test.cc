@@ -1,10 +1,10 @@
-// Names split by the namespaces in scope must split as a whole comparison splits them,
-// whatever the part declares around them.
+// Names resolved by their prefixes must split as a namespace-aware parser splits them,
+// whatever the part declares around them, and what such a parser refuses must damage the
+// part.
 #include "formats/package/xml_names.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -19,29 +19,58 @@ namespace {
 constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr const char* kStrictMain = "http://purl.oclc.org/ooxml/spreadsheetml/main";
 constexpr const char* kRels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+constexpr const char* kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+constexpr const char* kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+constexpr const char* kXml = "http://www.w3.org/XML/1998/namespace";
 
-// Splits every element name both ways, at its start and at its end.
-class BothWays final : public XmlHandler {
+const char* NsName(XmlNs ns) {
+  switch (ns) {
+    case XmlNs::None: return "none";
+    case XmlNs::Main: return "main";
+    case XmlNs::OfficeRelationships: return "rels";
+    case XmlNs::PackageRelationships: return "pkg";
+    case XmlNs::OdfOffice: return "office";
+    case XmlNs::OdfTable: return "table";
+    case XmlNs::OdfText: return "text";
+    case XmlNs::OdfStyle: return "style";
+    case XmlNs::Other: return "other";
+  }
+  return "?";
+}
+
+// Writes down every element as its handler sees it: the name split at its start (with its
+// attributes split) and again at its end, which must agree.
+class Recorder final : public XmlHandler {
  public:
-  int names = 0;
-  int mainNames = 0;
-  void StartElement(const char* name, const char**) override { Check(name); }
-  void EndElement(const char* name) override { Check(name); }
+  std::string seen;
+  void StartElement(const char* name, const char** attributes) override {
+    const XmlName n = SplitName(name);
+    seen += std::string(seen.empty() ? "" : " ") + NsName(n.ns) + ":" + n.local;
+    for (const char** a = attributes; *a; a += 2) {
+      const XmlName an = SplitAttributeName(a[0]);
+      seen += std::string("[") + NsName(an.ns) + ":" + an.local + "=" + a[1] + "]";
+    }
+    starts_.push_back(n);
+  }
+  void EndElement(const char* name) override {
+    const XmlName n = SplitName(name);
+    EXPECT_EQ(static_cast<int>(n.ns), static_cast<int>(starts_.back().ns)) << name;
+    EXPECT_STREQ(n.local, starts_.back().local);
+    starts_.pop_back();
+  }
   void Text(const char*, int) override {}
 
  private:
-  void Check(const char* name) {
-    const XmlName fast = SplitName(name);
-    const XmlName full = SplitXmlName(name);
-    ++names;
-    if (full.ns == XmlNs::Main) ++mainNames;
-    EXPECT_EQ(static_cast<int>(fast.ns), static_cast<int>(full.ns)) << name;
-    EXPECT_EQ(fast.local, full.local) << name;
-  }
+  std::vector<XmlName> starts_;
 };
 
-// Parses one part holding `xml`; the counts of names seen and of SpreadsheetML names.
-std::pair<int, int> SplitAll(const std::string& xml) {
+struct Parsed {
+  std::optional<PackageError> failure;
+  std::string seen;
+};
+
+Parsed Parse(const std::string& xml) {
   const std::string zip = w2test::BuildZip({{"part.xml", xml}});
   auto archive = ZipArchive::Open(std::make_unique<MemorySource>(std::span<const uint8_t>(
                                       reinterpret_cast<const uint8_t*>(zip.data()), zip.size())),
@@ -50,110 +79,143 @@ std::pair<int, int> SplitAll(const std::string& xml) {
     ADD_FAILURE() << "no archive";
     return {};
   }
-  BothWays handler;
-  const std::optional<PackageError> failure = ParseXmlPart(*archive, *archive->Find("part.xml"), handler);
-  EXPECT_FALSE(failure.has_value()) << xml;
-  return {handler.names, handler.mainNames};
+  Recorder handler;
+  Parsed p;
+  p.failure = ParseXmlPart(*archive, *archive->Find("part.xml"), handler);
+  p.seen = handler.seen;
+  return p;
 }
 
-std::string Ns(const char* prefix, const char* uri) {
+std::string Ns(const char* prefix, const std::string& uri) {
   return std::string(" xmlns") + (*prefix ? ":" : "") + prefix + "=\"" + uri + "\"";
 }
 
-TEST(NamespaceScope, SplitsAsAWholeComparisonWhateverIsDeclared) {
-  // The namespaces Excel declares on a worksheet; the last three share their first 52
-  // bytes, so their names are told apart only by a whole comparison.
+TEST(NamespaceScope, SplitsNamesByTheDeclarationsInScope) {
+  // The namespaces Excel declares on a worksheet.
   const std::string excel =
       Ns("", kMain) + Ns("r", kRels) +
       Ns("mc", "http://schemas.openxmlformats.org/markup-compatibility/2006") +
       Ns("x14ac", "http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac") +
-      Ns("xr", "http://schemas.microsoft.com/office/spreadsheetml/2014/revision") +
-      Ns("xr2", "http://schemas.microsoft.com/office/spreadsheetml/2015/revision2");
+      Ns("xr", "http://schemas.microsoft.com/office/spreadsheetml/2014/revision");
   const struct {
     const char* what;
     std::string xml;
-    int mainNames;
+    const char* seen;
   } cases[] = {
       {"Excel's namespaces, a name in each",
-       "<worksheet" + excel + "><sheetData><row><c><v>1</v></c><xr:a/><xr2:b/><x14ac:c/>"
-       "<mc:d/><r:e/><xml:f/></row></sheetData></worksheet>", 10},
+       "<worksheet" + excel + " xr:uid=\"{1}\"><c r=\"A1\"/><xr:a/><x14ac:b/><mc:d/><r:e/>"
+       "<xml:f/></worksheet>",
+       "main:worksheet[other:uid={1}] main:c[none:r=A1] other:a other:b other:d rels:e other:f"},
+      {"nothing declared: no namespace", "<worksheet><c t=\"s\"/></worksheet>",
+       "none:worksheet none:c[none:t=s]"},
+      {"namespaces declared on inner elements, ended with them",
+       "<a><b" + Ns("", kMain) + Ns("p", kRels) + "><c/><p:d/></b><c/></a>",
+       "none:a main:b main:c rels:d none:c"},
       {"the default namespace undeclared, then back",
-       "<worksheet" + Ns("", kMain) + "><c/><x" + Ns("", "") + "><c/><v><c/></v></x><c/></worksheet>", 6},
-      {"no default namespace: short names with none",
-       "<x:worksheet" + Ns("x", kMain) + "><c/><x:c/><v/></x:worksheet>", 4},
-      {"URIs too short for a window", "<a" + Ns("", "u") + Ns("m", kMain) + "><m:c/><c/></a>", 2},
-      {"a URI that only ends unlike SpreadsheetML's",
-       "<c" + Ns("", kMain) + Ns("p", (std::string(kMain) + "x").c_str()) + "><p:c/><c/></c>", 4},
-      {"both SpreadsheetML URIs and the relationships",
-       "<c" + Ns("", kMain) + Ns("s", kStrictMain) + Ns("r", kRels) + "><s:c/><r:c/><c/></c>", 6},
-      {"the default namespace changed inside and back",
+       "<worksheet" + Ns("", kMain) + "><c/><x" + Ns("", "") + "><c/></x><c/></worksheet>",
+       "main:worksheet main:c none:x none:c main:c"},
+      {"the default namespace redeclared inside and back",
        "<c" + Ns("", kMain) + "><c" + Ns("", kRels) + "><c/></c><c" + Ns("", kStrictMain) +
-           "><c/></c><c/></c>", 8},
-      {"a prefix bound again to another URI",
-       "<s:c" + Ns("s", kMain) + Ns("", kRels) + "><s:c" + Ns("s", kRels) + "><s:c/></s:c><s:c/></s:c>", 4},
+           "><c/></c><c/></c>",
+       "main:c rels:c rels:c main:c main:c main:c"},
+      {"prefixed SpreadsheetML, no default namespace",
+       "<x:worksheet" + Ns("x", kMain) + "><x:c r=\"B2\"/><c/></x:worksheet>",
+       "main:worksheet main:c[none:r=B2] none:c"},
+      {"a prefix bound to the strict SpreadsheetML URI",
+       "<s:worksheet" + Ns("s", kStrictMain) + "><s:sheetData/></s:worksheet>",
+       "main:worksheet main:sheetData"},
+      {"a URI that only ends unlike SpreadsheetML's",
+       "<c" + Ns("", kMain) + Ns("p", std::string(kMain) + "x") + "><p:c/><c/></c>",
+       "main:c other:c main:c"},
+      {"a prefix bound again to another URI inside",
+       "<s:c" + Ns("s", kMain) + "><s:c" + Ns("s", kRels) + "><s:c/></s:c><s:c/></s:c>",
+       "main:c rels:c rels:c main:c"},
+      {"a prefixed attribute, its prefix declared after it in the same tag",
+       "<sheet r:id=\"rId1\" name=\"S\"" + Ns("r", kRels) + "/>",
+       "none:sheet[rels:id=rId1][none:name=S]"},
+      {"one local name under two URIs",
+       "<c" + Ns("a", kMain) + Ns("b", kRels) + " a:id=\"1\" b:id=\"2\"/>",
+       "none:c[main:id=1][rels:id=2]"},
+      {"the xml prefix declared as it is bound anyway",
+       "<c" + Ns("xml", kXml) + " xml:space=\"preserve\"/>", "none:c[other:space=preserve]"},
+      {"an OpenDocument part with unusual prefixes",
+       "<o:document-content" + Ns("o", kOffice) + Ns("tb", kTable) + Ns("t", kText) +
+           "><tb:table-cell o:value-type=\"float\" tb:number-columns-repeated=\"2\"><t:p/>"
+           "</tb:table-cell></o:document-content>",
+       "office:document-content table:table-cell[office:value-type=float]"
+       "[table:number-columns-repeated=2] text:p"},
+      {"a prefix of more than eight letters",
+       "<spreadsheetml:c" + Ns("spreadsheetml", kMain) + "/>", "main:c"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto [names, mainNames] = SplitAll(c.xml);
-    EXPECT_GT(names, 0);
-    EXPECT_EQ(mainNames, c.mainNames);
+    const Parsed p = Parse(c.xml);
+    EXPECT_FALSE(p.failure.has_value()) << c.xml;
+    EXPECT_EQ(p.seen, c.seen) << c.xml;
   }
 }
 
-// A name in a heap block of exactly its size, so that reading past it is caught.
-struct ExactName {
-  explicit ExactName(const std::string& text) : bytes(new char[text.size() + 1]) {
-    std::memcpy(bytes.get(), text.c_str(), text.size() + 1);
+TEST(NamespaceScope, ManyPrefixesInUseTogether) {
+  // As many declarations as a part may have in scope, far more prefixes than the lookup
+  // caches, declared nested, each used inside its element and after the inner ones ended.
+  std::string xml = "<w" + Ns("", kMain) + ">";
+  std::string seen = "main:w";
+  constexpr int kNested = static_cast<int>(NamespaceScope::kMaxBindings) - 1;
+  for (int i = 0; i < kNested; ++i) {
+    const std::string p = "p" + std::to_string(i);
+    xml += "<c" + Ns(p.c_str(), i % 2 ? kRels : "http://example.com/n/" + std::to_string(i)) +
+           "><" + p + ":c/>";
+    seen += std::string(" main:c ") + (i % 2 ? "rels" : "other") + ":c";
   }
-  std::unique_ptr<char[]> bytes;
-};
+  for (int i = kNested; i-- > 0;) {
+    xml += "<p" + std::to_string(i) + ":v/></c>";
+    seen += std::string(" ") + (i % 2 ? "rels" : "other") + ":v";
+  }
+  xml += "<c/></w>";
+  seen += " main:c";
+  const Parsed p = Parse(xml);
+  EXPECT_FALSE(p.failure.has_value());
+  EXPECT_EQ(p.seen, seen);
+}
 
-TEST(NamespaceScope, NamesInNoNamespaceAreNeverReadPastTheirEnd) {
-  // Wherever a name can go without a URI, the scope must not read the bytes a URI would
-  // have taken; only SpreadsheetML names here are long.
-  const std::string main = std::string(kMain) + kNsSeparator + "c";
+TEST(NamespaceScope, WhatANamespaceAwareParserRefusesDamagesThePart) {
+  const std::string tooMany = [] {
+    std::string xml;
+    for (size_t i = 0; i <= NamespaceScope::kMaxBindings; ++i)
+      xml += "<c" + Ns(("p" + std::to_string(i)).c_str(), "u:" + std::to_string(i)) + ">";
+    for (size_t i = 0; i <= NamespaceScope::kMaxBindings; ++i) xml += "</c>";
+    return xml;
+  }();
   const struct {
     const char* what;
-    void (*declare)(NamespaceScope&);
-    std::string name;
-    XmlNs ns;
+    std::string xml;
   } cases[] = {
-      {"nothing declared", [](NamespaceScope&) {}, "c", XmlNs::None},
-      {"the default undeclared",
-       [](NamespaceScope& s) { s.Declare(nullptr, kMain), s.Declare(nullptr, nullptr); }, "c",
-       XmlNs::None},
-      {"only a prefix declared", [](NamespaceScope& s) { s.Declare("x", kMain); }, "c",
-       XmlNs::None},
-      {"the default declaration ended",
-       [](NamespaceScope& s) { s.Declare("x", kMain), s.Declare(nullptr, kMain), s.EndDeclaration(); },
-       "c", XmlNs::None},
-      {"the default declared", [](NamespaceScope& s) { s.Declare(nullptr, kMain); }, main,
-       XmlNs::Main},
+      {"an element's prefix bound to nothing", "<a><p:b/></a>"},
+      {"an attribute's prefix bound to nothing", "<a><b p:r=\"1\"/></a>"},
+      {"a prefix used after its declaration ended",
+       "<a><b" + Ns("p", kMain) + "/><p:c/></a>"},
+      {"a prefix undeclared", "<a" + Ns("p", kMain) + "><b" + Ns("p", "") + "/></a>"},
+      {"the xml prefix bound to another URI", "<a" + Ns("xml", kMain) + "/>"},
+      {"another prefix bound to the xml URI", "<a" + Ns("x", kXml) + "/>"},
+      {"the default namespace bound to the xml URI", "<a" + Ns("", kXml) + "/>"},
+      {"the xmlns prefix declared", "<a" + Ns("xmlns", "http://www.w3.org/2000/xmlns/") + "/>"},
+      {"a prefix bound to the xmlns URI", "<a" + Ns("x", "http://www.w3.org/2000/xmlns/") + "/>"},
+      {"an element of the xmlns prefix", "<xmlns:a/>"},
+      {"a name of two colons", "<a" + Ns("p", kMain) + "><p:b:c/></a>"},
+      {"a name opening with a colon", "<a><:b/></a>"},
+      {"a local name opening with a digit", "<a" + Ns("p", kMain) + "><p:1/></a>"},
+      {"a declared prefix opening with a digit", "<a xmlns:1p=\"u\"/>"},
+      {"one attribute under two prefixes of one URI",
+       "<a" + Ns("p", kRels) + Ns("q", kRels) + " p:id=\"1\" q:id=\"2\"/>"},
+      {"more declarations in scope than a workbook makes", tooMany},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    NamespaceScope scope;
-    c.declare(scope);
-    const ExactName name(c.name);
-    const XmlName split = scope.Split(name.bytes.get());
-    EXPECT_EQ(static_cast<int>(split.ns), static_cast<int>(c.ns));
-    EXPECT_STREQ(split.local, "c");
+    const Parsed p = Parse(c.xml);
+    ASSERT_TRUE(p.failure.has_value()) << c.xml;
+    EXPECT_EQ(p.failure->code, PackageErrorCode::DamagedPart);
+    EXPECT_EQ(p.failure->part, "part.xml");
   }
-}
-
-TEST(NamespaceScope, MoreDeclarationsThanTrackedAndTheirEnd) {
-  // Twenty nested declarations, past what the scope tracks, each with names inside and
-  // after it; then names again once they have all ended.
-  std::string xml = "<w" + Ns("", kMain) + ">";
-  for (int i = 0; i < 20; ++i)
-    xml += "<c" + Ns(("p" + std::to_string(i)).c_str(),
-                     ("http://example.com/namespace/number/" + std::to_string(i)).c_str()) +
-           "><p" + std::to_string(i) + ":c/><v/>";
-  for (int i = 0; i < 20; ++i) xml += "<c/></c>";
-  xml += "<c/><v/></w>";
-  const auto [names, mainNames] = SplitAll(xml);
-  EXPECT_EQ(names, 2 * (1 + 20 * 3 + 20 + 2));
-  EXPECT_EQ(mainNames, 2 * (1 + 20 * 2 + 20 + 2));
 }
 
 }  // namespace
