@@ -87,12 +87,21 @@ class XmlStreamAccess {
   [[gnu::noinline]] static void StartOther(XmlParse& p, const char* name, const char** attributes) {
     XmlName split;
     bool declares = false;
-    if (!p.scope.StartElement(name, attributes, p.depth, split, declares)) return Refuse(p);
+    const char** given = attributes;
+    // The declarations and the attribute list kept grow as a part declares; memory running
+    // out there must not unwind through expat.
+    try {
+      if (!p.scope.StartElement(name, attributes, p.depth, split, declares))
+        return Refuse(p, PackageErrorCode::DamagedPart);
+      if (declares) given = p.WithoutDeclarations(attributes);
+    } catch (...) {  // std::bad_alloc
+      return Refuse(p, PackageErrorCode::OutOfMemory);
+    }
     XmlHandler& h = p.handler;
     const auto& splits = p.scope.attributeSplits();
     h.attributeSplits_ = splits.data();
     h.attributeSplitCount_ = splits.size();
-    Deliver(h, name, declares ? p.WithoutDeclarations(attributes) : attributes, split);
+    Deliver(h, name, given, split);
     h.attributeSplitCount_ = 0;
   }
   static void Deliver(XmlHandler& h, const char* name, const char** attributes, XmlName split) {
@@ -110,13 +119,13 @@ class XmlStreamAccess {
   }
   // Kept out of the start of every element, which it would otherwise burden with the
   // error's construction.
-  [[gnu::noinline, gnu::cold]] static void Refuse(XmlParse& p) {
+  [[gnu::noinline, gnu::cold]] static void Refuse(XmlParse& p, PackageErrorCode code) {
     // A refused tag ends the parse before its handler saw it; expat may still report the
     // end of that element, which the handler must not see either.
     auto parser = static_cast<XML_Parser>(p.handler.parser_);
     XML_SetElementHandler(parser, nullptr, nullptr);
     XML_SetCharacterDataHandler(parser, nullptr);
-    p.handler.Stop(MakePackageError(PackageErrorCode::DamagedPart));
+    p.handler.Stop(MakePackageError(code));
   }
 
   static void XMLCALL End(void* user, const XML_Char* name) {
