@@ -35,12 +35,20 @@ std::string FoldPartName(std::string_view name) {
 
 #if W2FORMS_USE_ISAL
 // ISA-L's state is some 85 KB (its output window and decoding tables inline), so it is
-// allocated once for the part, together with the buffer of raw bytes it is fed from.
+// allocated once for the part, together with the buffer of raw bytes it is fed from. Those
+// are read from the source directly, where minizip has found them: through minizip's raw
+// mode each byte would be copied once more and run through a CRC that nothing checks.
 struct PartReader::Inflater {
-  static constexpr unsigned kInputBytes = 32 * 1024;
+  // minizip reads a part in blocks of UNZ_BUFSIZE (16 KB) from its start and fails at the
+  // first that the file cuts short; the input holds four of them, so that ISA-L, which
+  // keeps its window in a buffer of its own between calls, is called less often.
+  static constexpr size_t kBlockBytes = 16 * 1024;
+  static constexpr size_t kInputBytes = 4 * kBlockBytes;
   inflate_state state;
   uint32_t crc;               // what the central directory says the part's CRC-32 is
-  bool inputEnded = false;    // minizip has given the last of the part's raw bytes
+  uint64_t rawAt = 0;         // where the part's next raw bytes lie in the source
+  uint64_t rawLeft = 0;       // how many of them the central directory still declares
+  bool cutShort = false;      // the file ended inside the raw bytes: the next read fails
   unsigned char input[kInputBytes];
 };
 #else
@@ -257,6 +265,12 @@ Result<PartReader, PackageError> ZipArchive::Open(const ZipEntry& entry) {
                                       : unzOpenCurrentFile(unz);
   if (opened == UNZ_INTERNALERROR || opened == Z_MEM_ERROR) return Fail(MakePackageError(PackageErrorCode::OutOfMemory));
   if (opened != UNZ_OK) return Fail(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
+#if W2FORMS_USE_ISAL
+  if (reader.inflater_) {
+    reader.inflater_->rawAt = unzGetCurrentFileZStreamPos64(unz);
+    reader.inflater_->rawLeft = info.compressed_size;
+  }
+#endif
   reader.open_ = true;
   partOpen_ = true;
   return reader;
@@ -329,12 +343,22 @@ long PartReader::Inflate(char* buffer, size_t capacity) {
   st.next_out = reinterpret_cast<uint8_t*>(buffer);
   st.avail_out = static_cast<uint32_t>(room);  // at most the 1 GiB chunk Read allows
   while (st.avail_out > 0 && st.block_state != ISAL_BLOCK_FINISH) {
-    if (st.avail_in == 0 && !in.inputEnded) {
-      const int got = unzReadCurrentFile(Unz(archive_->unz_), in.input, Inflater::kInputBytes);
-      if (got < 0) return UNZ_ERRNO;  // the file could not be read
-      in.inputEnded = got == 0;
+    if (st.avail_in == 0 && in.rawLeft > 0) {
+      if (in.cutShort) return UNZ_ERRNO;
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(in.rawLeft, Inflater::kInputBytes));
+      const std::optional<size_t> got = archive_->cursor_->source->ReadAt(in.rawAt, in.input, want);
+      if (!got) return UNZ_ERRNO;  // the file could not be read
+      size_t usable = std::min(*got, want);
+      if (usable < want) {
+        // Only the blocks minizip would have read whole before the one cut short.
+        usable -= usable % Inflater::kBlockBytes;
+        in.cutShort = true;
+        if (usable == 0) return UNZ_ERRNO;
+      }
+      in.rawAt += usable;
+      in.rawLeft -= usable;
       st.next_in = in.input;
-      st.avail_in = std::min(static_cast<uint32_t>(got), uint32_t{Inflater::kInputBytes});
+      st.avail_in = static_cast<uint32_t>(usable);
     }
     const uint32_t inBefore = st.avail_in, outBefore = st.avail_out;
     const isal_block_state stateBefore = st.block_state;

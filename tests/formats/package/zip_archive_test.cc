@@ -58,11 +58,35 @@ TEST(ZipArchive, NamesOfEveryLengthAreIndexedWhole) {
   EXPECT_EQ(archive->Find(std::string(256, 'n')), nullptr);
 }
 
+// A file whose bytes from `bad` to `end` cannot be read.
+class FailingSource final : public w2forms::formats::ByteSource {
+ public:
+  FailingSource(const std::string& bytes, uint64_t bad, uint64_t end) : bytes_(bytes), bad_(bad), end_(end) {}
+  uint64_t size() const override { return bytes_.size(); }
+  std::optional<size_t> ReadAt(uint64_t offset, void* buffer, size_t count) override {
+    if (count > 0 && offset < end_ && offset + count > bad_) return std::nullopt;
+    return MemorySource(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes_.data()),
+                                                 bytes_.size()))
+        .ReadAt(offset, buffer, count);
+  }
+
+ private:
+  const std::string& bytes_;
+  uint64_t bad_, end_;
+};
+
 // How reading a part in reads of `step` bytes ended: "whole" when every read and Finish
 // passed and the bytes are the part's content, else the call that failed and its error.
-std::string ReadInSteps(const RawPart& part, size_t step, std::string* got) {
+// With `unreadable`, the file cannot be read from the middle of the part's stored bytes on.
+std::string ReadInSteps(const RawPart& part, size_t step, std::string* got, bool unreadable = false) {
   const std::string zip = w2test::BuildZip({{"other.xml", "<other/>"}}, &part);
-  auto archive = ZipArchive::Open(Source(zip), PackageLimits{});
+  // From a few bytes into the part's second 16 KB on; minizip looks for the directory's end
+  // in the last 64 KB of the file, which must stay readable.
+  const std::string stored = part.data ? *part.data : w2test::RawDeflate(part.content);
+  const size_t at = zip.find(stored), bad = at + (16 << 10) + 5;
+  if (unreadable && (at == std::string::npos || zip.size() < bad + (80 << 10))) return "no such file";
+  auto archive = unreadable ? ZipArchive::Open(std::make_unique<FailingSource>(zip, bad, bad + 100), PackageLimits{})
+                            : ZipArchive::Open(Source(zip), PackageLimits{});
   if (!archive) return "archive not opened";
   auto reader = archive->Open(*archive->Find(part.name));
   if (!reader) return "part not opened";
@@ -120,6 +144,16 @@ TEST(ZipArchive, APartsFaultEndsItTheSameWayInReadsOfEverySize) {
       // What was given before the fault is the part's own beginning.
       EXPECT_EQ(got, c.part.content.substr(0, got.size()));
     }
+  }
+  // A file that cannot be read inside the part's deflated bytes (a failing disk); digits
+  // that deflate to some 200 KB, so that the fault lies well before the directory.
+  std::string digits;
+  for (uint32_t x = 1; digits.size() < 400000;) digits += std::to_string(x = x * 1103515245u + 12345u);
+  for (const size_t step : {size_t{4093}, size_t{128} << 10}) {
+    SCOPED_TRACE("unreadable, reads of " + std::to_string(step));
+    std::string got;
+    EXPECT_EQ(ReadInSteps({"p.xml", digits, digits.size()}, step, &got, /*unreadable=*/true), "read: damaged");
+    EXPECT_EQ(got, digits.substr(0, got.size()));
   }
 }
 
