@@ -27,6 +27,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 PYTHON = "/usr/bin/python3"
+ISAL_FLOOR = "ISA-L inflate+expat (namespaces, empty handlers)"
 
 
 class Bench:
@@ -243,10 +244,14 @@ def main():
         return res
 
     cells_xlsx = 100_000 * 60
+    # The import inflates with ISA-L where the build has it, so it stands beside a floor that
+    # inflates with zlib (minizip's own) and, where ISA-L is there, one that inflates with it.
+    isal_floor = os.path.exists(T("floor_xlsx_isal"))
     timing("xlsx import, 100,000 rows x 60 columns", "cells/s", cells_xlsx, [
         ("w2forms", "ours", [T("host_import"), xlsx[100_000], os.path.join(out, "xlsx")]),
         ("inflate+expat (namespaces, empty handlers)", "floor",
          [T("floor_xlsx_expat"), xlsx[100_000]]),
+    ] + ([(ISAL_FLOOR, "floor", [T("floor_xlsx_isal"), xlsx[100_000]])] if isal_floor else []) + [
         ("openpyxl read-only", "peer", [PYTHON, os.path.join(HERE, "peer_openpyxl.py"),
                                         xlsx[100_000]]),
     ])
@@ -398,6 +403,13 @@ def main():
                    ratio("xlsx import,", xlsx_floor), 1.1))
     checks.append(("xlsx import CPU time within 1.15 x of inflate+expat's (medians)",
                    cpu_ratio("xlsx import,", xlsx_floor), 1.15))
+    print("\nxlsx import at 100,000 rows against its floors (wall, CPU): zlib's %.2f x, %.2f x"
+          % (ratio("xlsx import,", xlsx_floor), cpu_ratio("xlsx import,", xlsx_floor)), end="")
+    if isal_floor:
+        print("; ISA-L's %.2f x, %.2f x" % (ratio("xlsx import,", ISAL_FLOOR),
+                                          cpu_ratio("xlsx import,", ISAL_FLOOR)))
+    else:
+        print(" (no ISA-L floor in this build)")
     checks.append(("xls import no slower than FreeXL", ratio("xls import,", "FreeXL, every cell"), 1.0))
     checks.append(("PDF within 1.05 x of bare libHaru at 1,000 records",
                    ratio("PDF, 1,000", "bare libHaru"), 1.05))

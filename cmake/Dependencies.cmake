@@ -24,6 +24,33 @@ else()
   pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 endif()
 
+# Intel's ISA-L inflates the deflated parts of .xlsx and .ods packages where it is found
+# (Debian's libisal-dev), in well under half zlib's time; with W2FORMS_USE_ISAL=OFF, and in
+# every build without it (the Windows builds among them), zlib inflates them through minizip.
+# Stored parts, and parts of any other method, are read through minizip either way.
+if(NOT WIN32)
+  find_path(ISAL_INCLUDE_DIR isa-l/igzip_lib.h)
+  find_library(ISAL_LIBRARY NAMES isal)
+endif()
+if(ISAL_INCLUDE_DIR AND ISAL_LIBRARY)
+  set(_w2forms_isal_found ON)
+  # Also for the benchmark's floor that inflates with it, whatever the library uses.
+  add_library(ISAL::ISAL UNKNOWN IMPORTED)
+  set_target_properties(ISAL::ISAL PROPERTIES IMPORTED_LOCATION ${ISAL_LIBRARY})
+  target_include_directories(ISAL::ISAL SYSTEM INTERFACE ${ISAL_INCLUDE_DIR})
+else()
+  set(_w2forms_isal_found OFF)
+endif()
+option(W2FORMS_USE_ISAL "Inflate deflated zip parts with ISA-L" ${_w2forms_isal_found})
+if(W2FORMS_USE_ISAL)
+  if(NOT _w2forms_isal_found)
+    message(FATAL_ERROR "W2FORMS_USE_ISAL is on, but ISA-L (isa-l/igzip_lib.h, libisal) was not found")
+  endif()
+  message(STATUS "Deflated zip parts inflate with ISA-L")
+else()
+  message(STATUS "Deflated zip parts inflate with zlib")
+endif()
+
 # libHaru ships no CMake or pkg-config file on Debian.
 find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)
 # libHaru's own CMake build names its static library hpdfs.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a Release w2forms with the benchmark programs, generates the workbooks and packed
-# records, and runs ours beside the floors (inflate + expat, FreeXL, bare libHaru) and the
-# peers (openpyxl, xlrd, reportlab). Prints the table and writes it as CSV.
+# records, and runs ours beside the floors (inflate + expat, inflating with zlib and with
+# ISA-L; FreeXL; bare libHaru) and the peers (openpyxl, xlrd, reportlab). Prints the table
+# and writes it as CSV.
 #
 #   scripts/bench.sh [--quick] [--runs N] [--peer-runs M] [--csv FILE]
 #

@@ -8,6 +8,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libhpdf-dev zlib1g-dev libminizip-dev libexpat1-dev   # the library
+  libisal-dev                                           # its faster inflater (optional)
   libgtest-dev libgmock-dev libqpdf-dev poppler-utils   # the tests
   locales                                               # the comma-decimal test run
   "$@"

@@ -2,9 +2,13 @@
 #include "formats/package/zip_archive.h"
 
 #include <minizip/unzip.h>
+#if W2FORMS_USE_ISAL
+#include <isa-l/igzip_lib.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "formats/signatures.h"
@@ -28,6 +32,30 @@ std::string FoldPartName(std::string_view name) {
 }
 
 }  // namespace
+
+#if W2FORMS_USE_ISAL
+// ISA-L's state is some 85 KB (its output window and decoding tables inline), so it is
+// allocated once for the part, together with the buffer of raw bytes it is fed from. Those
+// are read from the source directly, where minizip has found them: through minizip's raw
+// mode each byte would be copied once more and run through a CRC that nothing checks.
+struct PartReader::Inflater {
+  // minizip reads a part in blocks of UNZ_BUFSIZE (16 KB) from its start and fails at the
+  // first that the file cuts short; the input holds four of them, so that ISA-L, which
+  // keeps its window in a buffer of its own between calls, is called less often.
+  static constexpr size_t kBlockBytes = 16 * 1024;
+  static constexpr size_t kInputBytes = 4 * kBlockBytes;
+  inflate_state state;
+  uint32_t crc;               // what the central directory says the part's CRC-32 is
+  uint64_t rawAt = 0;         // where the part's next raw bytes lie in the source
+  uint64_t rawLeft = 0;       // how many of them the central directory still declares
+  bool cutShort = false;      // the file ended inside the raw bytes: the next read fails
+  unsigned char input[kInputBytes];
+};
+#else
+struct PartReader::Inflater {};
+#endif
+
+void PartReader::InflaterFree::operator()(Inflater* inflater) const { delete inflater; }
 
 // Where minizip reads: the package's source and minizip's position in it.
 struct ZipArchive::Cursor {
@@ -215,12 +243,34 @@ Result<PartReader, PackageError> ZipArchive::Open(const ZipEntry& entry) {
   unzFile unz = Unz(unz_);
   unz64_file_pos pos{entry.directoryPos, entry.entryNumber};
   if (unzGoToFilePos64(unz, &pos) != UNZ_OK) return Fail(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
+  PartReader reader(this, &entry);
+#if W2FORMS_USE_ISAL
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(unz, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return Fail(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
+  if (info.compression_method == Z_DEFLATED) {
+    reader.inflater_.reset(new (std::nothrow) PartReader::Inflater);
+    if (!reader.inflater_) return Fail(MakePackageError(PackageErrorCode::OutOfMemory));
+    isal_inflate_init(&reader.inflater_->state);
+    // The CRC-32 of the inflated bytes, the one zip keeps, without a gzip header to read.
+    reader.inflater_->state.crc_flag = ISAL_GZIP_NO_HDR;
+    reader.inflater_->crc = static_cast<uint32_t>(info.crc);
+  }
+#endif
   // minizip answers a failed allocation of its buffers with UNZ_INTERNALERROR, and passes on
-  // zlib's Z_MEM_ERROR from inflateInit2: memory ran short, the part may well be sound.
-  const int opened = unzOpenCurrentFile(unz);
+  // zlib's Z_MEM_ERROR from inflateInit2: memory ran short, the part may well be sound. In
+  // raw mode it checks the local header as it does otherwise, and gives the bytes as stored.
+  int method = 0, level = 0;
+  const int opened = reader.inflater_ ? unzOpenCurrentFile2(unz, &method, &level, /*raw=*/1)
+                                      : unzOpenCurrentFile(unz);
   if (opened == UNZ_INTERNALERROR || opened == Z_MEM_ERROR) return Fail(MakePackageError(PackageErrorCode::OutOfMemory));
   if (opened != UNZ_OK) return Fail(MakePackageError(PackageErrorCode::DamagedPart, entry.name));
-  PartReader reader(this, &entry);
+#if W2FORMS_USE_ISAL
+  if (reader.inflater_) {
+    reader.inflater_->rawAt = unzGetCurrentFileZStreamPos64(unz);
+    reader.inflater_->rawLeft = info.compressed_size;
+  }
+#endif
   reader.open_ = true;
   partOpen_ = true;
   return reader;
@@ -231,6 +281,7 @@ PartReader::PartReader(PartReader&& other) noexcept
       entry_(other.entry_),
       produced_(other.produced_),
       open_(other.open_),
+      inflater_(std::move(other.inflater_)),
       error_(std::move(other.error_)) {
   other.open_ = false;
 }
@@ -249,7 +300,8 @@ long PartReader::Read(char* buffer, size_t capacity) {
   const PackageLimits& limits = archive_->limits_;
   const uint64_t allowed = std::min(limits.partBytes, entry_->size);
   const uint64_t chunk = std::min<uint64_t>(capacity, 1u << 30);
-  const int n = unzReadCurrentFile(Unz(archive_->unz_), buffer, static_cast<unsigned>(chunk));
+  const long n = inflater_ ? Inflate(buffer, static_cast<size_t>(chunk))
+                           : unzReadCurrentFile(Unz(archive_->unz_), buffer, static_cast<unsigned>(chunk));
   if (n < 0) {
     // inflate allocates its window at the first bytes it inflates.
     error_ = n == Z_MEM_ERROR ? MakePackageError(PackageErrorCode::OutOfMemory)
@@ -271,11 +323,59 @@ std::optional<PackageError> PartReader::Finish() {
   if (!open_) return error_;
   open_ = false;
   archive_->partOpen_ = false;
-  // unzCloseCurrentFile reports a CRC mismatch once the part was read to its end.
+  // unzCloseCurrentFile reports a CRC mismatch once the part was read to its end (in raw
+  // mode it checks none, and the inflater's CRC is compared instead).
   const int status = unzCloseCurrentFile(Unz(archive_->unz_));
-  if (status != UNZ_OK || produced_ != entry_->size)
+  if (status != UNZ_OK || produced_ != entry_->size || !CrcMatches())
     return MakePackageError(PackageErrorCode::DamagedPart, entry_->name);
   return std::nullopt;
 }
+
+#if W2FORMS_USE_ISAL
+// As unzReadCurrentFile answers: never past the declared size (0 there, as at the stream's
+// end), and -1 for deflate data that is damaged or ends before its final block, without the
+// bytes inflated in that call, as minizip drops them.
+long PartReader::Inflate(char* buffer, size_t capacity) {
+  Inflater& in = *inflater_;
+  inflate_state& st = in.state;
+  const uint64_t room = std::min<uint64_t>(capacity, entry_->size - std::min(produced_, entry_->size));
+  if (room == 0 || st.block_state == ISAL_BLOCK_FINISH) return 0;
+  st.next_out = reinterpret_cast<uint8_t*>(buffer);
+  st.avail_out = static_cast<uint32_t>(room);  // at most the 1 GiB chunk Read allows
+  while (st.avail_out > 0 && st.block_state != ISAL_BLOCK_FINISH) {
+    if (st.avail_in == 0 && in.rawLeft > 0) {
+      if (in.cutShort) return UNZ_ERRNO;
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(in.rawLeft, Inflater::kInputBytes));
+      const std::optional<size_t> got = archive_->cursor_->source->ReadAt(in.rawAt, in.input, want);
+      if (!got) return UNZ_ERRNO;  // the file could not be read
+      size_t usable = std::min(*got, want);
+      if (usable < want) {
+        // Only the blocks minizip would have read whole before the one cut short.
+        usable -= usable % Inflater::kBlockBytes;
+        in.cutShort = true;
+        if (usable == 0) return UNZ_ERRNO;
+      }
+      in.rawAt += usable;
+      in.rawLeft -= usable;
+      st.next_in = in.input;
+      st.avail_in = static_cast<uint32_t>(usable);
+    }
+    const uint32_t inBefore = st.avail_in, outBefore = st.avail_out;
+    const isal_block_state stateBefore = st.block_state;
+    if (isal_inflate(&st) < 0) return Z_DATA_ERROR;
+    // No byte taken, none given and the block where it was: the raw bytes have run out
+    // inside the stream (or ISA-L can go no further on them).
+    if (st.avail_in == inBefore && st.avail_out == outBefore && st.block_state == stateBefore &&
+        st.block_state != ISAL_BLOCK_FINISH)
+      return Z_DATA_ERROR;
+  }
+  return static_cast<long>(room - st.avail_out);
+}
+
+bool PartReader::CrcMatches() const { return !inflater_ || inflater_->state.crc == inflater_->crc; }
+#else
+long PartReader::Inflate(char*, size_t) { return Z_DATA_ERROR; }
+bool PartReader::CrcMatches() const { return true; }
+#endif
 
 }  // namespace w2forms::formats::package

@@ -28,7 +28,10 @@ struct ZipEntry {
 class ZipArchive;
 
 // One part being inflated. Read gives at most the declared size and never more than the
-// caps allow; Finish checks the CRC once the part has been read to its end.
+// caps allow; Finish checks the CRC once the part has been read to its end. A deflated part
+// is inflated by ISA-L in a build that has it (W2FORMS_USE_ISAL), fed the raw bytes that
+// minizip reads; any other part, and every part in a build without it, by minizip and zlib.
+// Either way a part fails with the same error at the same call.
 class PartReader {
  public:
   PartReader(PartReader&& other) noexcept;
@@ -43,12 +46,19 @@ class PartReader {
 
  private:
   friend class ZipArchive;
+  struct Inflater;  // ISA-L's state for a deflated part, with its input; null otherwise
+  struct InflaterFree {
+    void operator()(Inflater* inflater) const;
+  };
   PartReader(ZipArchive* archive, const ZipEntry* entry) : archive_(archive), entry_(entry) {}
+  long Inflate(char* buffer, size_t capacity);
+  bool CrcMatches() const;
 
   ZipArchive* archive_;
   const ZipEntry* entry_;
   uint64_t produced_ = 0;
   bool open_ = false;
+  std::unique_ptr<Inflater, InflaterFree> inflater_;
   PackageError error_{PackageErrorCode::DamagedPart, {}};
 };
 

@@ -9,22 +9,24 @@
 #include "support/test_support.h"
 
 namespace w2test {
-namespace {
 
-std::string RawDeflate(const std::string& data) {
+std::string RawDeflate(const std::string& data, bool final) {
   z_stream z{};
   if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw std::runtime_error("deflateInit2");
-  std::string out(deflateBound(&z, data.size()), '\0');
+  std::string out(deflateBound(&z, data.size()) + 16, '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   z.avail_in = static_cast<uInt>(data.size());
   z.next_out = reinterpret_cast<Bytef*>(out.data());
   z.avail_out = static_cast<uInt>(out.size());
-  if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("deflate");
+  const int status = deflate(&z, final ? Z_FINISH : Z_FULL_FLUSH);
+  if (status != (final ? Z_STREAM_END : Z_OK) || z.avail_in != 0) throw std::runtime_error("deflate");
   out.resize(z.total_out);
   deflateEnd(&z);
   return out;
 }
+
+namespace {
 
 void Check(int status, const char* what) {
   if (status != ZIP_OK) throw std::runtime_error(what);
@@ -53,14 +55,15 @@ std::string BuildPackage(const std::string* mimetype, const Parts& parts, const 
     Check(zipCloseFileInZip(zf), "zipCloseFileInZip");
   }
   if (raw) {
-    const std::string deflated = RawDeflate(raw->content);
+    const std::string deflated = raw->data ? *raw->data : raw->stored ? raw->content : RawDeflate(raw->content);
     Check(zipOpenNewFileInZip2_64(zf, raw->name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                  Z_DEFLATED, Z_BEST_COMPRESSION, /*raw=*/1, /*zip64=*/0),
+                                  raw->stored ? 0 : Z_DEFLATED, raw->stored ? 0 : Z_BEST_COMPRESSION,
+                                  /*raw=*/1, /*zip64=*/0),
           "zipOpenNewFileInZip2_64");
     Check(zipWriteInFileInZip(zf, deflated.data(), static_cast<unsigned>(deflated.size())),
           "zipWriteInFileInZip");
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(raw->content.data()),
-                            static_cast<uInt>(raw->content.size()));
+    const uLong crc = raw->crcFlip ^ crc32(0, reinterpret_cast<const Bytef*>(raw->content.data()),
+                                           static_cast<uInt>(raw->content.size()));
     Check(zipCloseFileInZipRaw64(zf, raw->declaredSize, crc), "zipCloseFileInZipRaw64");
   }
   Check(zipClose(zf, nullptr), "zipClose");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace w2test {
@@ -15,7 +16,16 @@ struct RawPart {
   std::string name;
   std::string content;      // deflated as it is
   uint64_t declaredSize;    // what the central directory and local header claim
+  // The bytes written for the part in place of content deflated (a damaged or cut stream, or
+  // a stored part's bytes); the CRC is still content's.
+  std::optional<std::string> data = std::nullopt;
+  bool stored = false;      // method 0: no compression
+  uint32_t crcFlip = 0;     // bits flipped in the CRC written
 };
+
+// content as raw deflate data: a complete stream, or one that stops after a full flush with
+// no final block, for a test to append blocks of its own.
+std::string RawDeflate(const std::string& content, bool final = true);
 
 // The zip file's bytes. A raw part is stored with its deflated content but a size of the
 // test's choosing, as a zip bomb or a lying header would be.
