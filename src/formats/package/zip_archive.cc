@@ -259,7 +259,7 @@ Result<PartReader, PackageError> ZipArchive::Open(const ZipEntry& entry) {
 #endif
   // minizip answers a failed allocation of its buffers with UNZ_INTERNALERROR, and passes on
   // zlib's Z_MEM_ERROR from inflateInit2: memory ran short, the part may well be sound. In
-  // raw mode it checks the local header as it does otherwise, and gives the bytes as stored.
+  // raw mode it checks the local header as it does otherwise, and says where the bytes start.
   int method = 0, level = 0;
   const int opened = reader.inflater_ ? unzOpenCurrentFile2(unz, &method, &level, /*raw=*/1)
                                       : unzOpenCurrentFile(unz);
@@ -269,6 +269,7 @@ Result<PartReader, PackageError> ZipArchive::Open(const ZipEntry& entry) {
   if (reader.inflater_) {
     reader.inflater_->rawAt = unzGetCurrentFileZStreamPos64(unz);
     reader.inflater_->rawLeft = info.compressed_size;
+    reader.inflater_->state.next_in = reader.inflater_->input;
   }
 #endif
   reader.open_ = true;
