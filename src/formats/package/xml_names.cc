@@ -1,7 +1,6 @@
 // Namespace declarations and the names they resolve.
 #include "formats/package/xml_names.h"
 
-
 namespace w2forms::formats::package {
 namespace {
 
