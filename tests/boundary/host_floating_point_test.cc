@@ -19,10 +19,12 @@ namespace {
 
 using w2forms::HostFloatingPoint;
 
-// Division by zero raised by the arithmetic itself, not folded away by the compiler.
+// Division by zero raised by the arithmetic itself, neither folded away by the compiler nor,
+// where the caller drops the result, left out of an optimised build.
 double Quotient(double a, double b) {
   volatile double x = a, y = b;
-  return x / y;
+  volatile double quotient = x / y;
+  return quotient;
 }
 
 TEST(HostFloatingPoint, TheCallsFlagsGoAndTheHostsStay) {
