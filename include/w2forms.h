@@ -17,10 +17,9 @@
  * about a megabyte and a half, shared safely by every thread and released when the library
  * is unloaded.
  * Each call does its work on the caller's thread, except that an import of a large .xlsx
- * or .ods worksheet that zlib inflates (every build without ISA-L, the Windows DLLs among
- * them) inflates it on a second thread beside the parse when a processor is to spare for it
- * (the process may run on more than one and the system's load leaves one idle); the call
- * starts that thread and has ended it before it returns.
+ * or .ods worksheet inflates it on a second thread beside the parse when a processor is to
+ * spare for it (the process may run on more than one and the system's load leaves one
+ * idle); the call starts that thread and has ended it before it returns.
  *
  * Workbook files: an .xls workbook is mapped into memory while a call reads it. Windows
  * keeps other programs from cutting the file short meanwhile; on POSIX systems a program

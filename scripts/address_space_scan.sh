@@ -9,9 +9,7 @@
 # terabytes of address space and cannot run under a limit); default build-scan, configured
 # and built here when missing. W2_SCAN_FROM_KB, W2_SCAN_TO_KB and W2_SCAN_STEP_KB set the
 # range (default 10 MB to 160 MB in steps of 256 KB); the imports are scanned again in 16 KB
-# steps from 13 MB to 20 MB whatever they say. W2_SCAN_CMAKE_OPTIONS are added to the
-# configuration of a build made here (-DW2FORMS_USE_ISAL=OFF: zlib inflates, and a large sheet
-# is read ahead on a second thread, as in the Windows builds).
+# steps from 13 MB to 20 MB whatever they say.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-scan}
@@ -19,9 +17,7 @@ from=${W2_SCAN_FROM_KB:-10240} to=${W2_SCAN_TO_KB:-163840} step=${W2_SCAN_STEP_K
 probe=$build/address_space_probe
 if [[ ! -x $probe || ! -x $build/large_book ]]; then
   scripts/deps.sh
-  # shellcheck disable=SC2086 # the options are words
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW2FORMS_SANITIZE=OFF \
-    ${W2_SCAN_CMAKE_OPTIONS:-} >/dev/null
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW2FORMS_SANITIZE=OFF >/dev/null
   cmake --build "$build" -j"${W2FORMS_JOBS:-$(nproc)}" --target address_space_probe large_book
 fi
 
@@ -29,7 +25,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The records of the example workbook, as the host would hand them back.
 "$probe" import examples/employees.xlsx "$work/records.packed" >/dev/null
-# A sheet of some 4 MB, which zlib inflates on a second thread when one can be had.
+# A sheet of some 4 MB, which the import inflates on a second thread when one can be had.
 "$build/large_book" "$work/large.xlsx" 40000
 
 failures=0
@@ -81,9 +77,8 @@ scan xls import examples/employees.xls "$work/out.packed"
 scan ods import tests/data/ods/libreoffice_types.ods "$work/out.packed"
 scan csv import tests/data/csv/python_comma.csv "$work/out.packed"
 step=1024 scan large import "$work/large.xlsx" "$work/out.packed"
-# Finely around where the import's buffers, ISA-L's state or zlib's window, and (where zlib
-# inflates the large sheet) the inflating thread's stack and chunks are each allocated: a
-# failure at any of them is memory.
+# Finely around where the import's buffers, the inflating thread's stack and chunks (for the
+# large sheet) and zlib's window are each allocated: a failure at any of them is memory.
 from=13312 to=20480 step=16 scan xlsx import examples/employees.xlsx "$work/out.packed"
 from=13312 to=20480 step=16 scan large import "$work/large.xlsx" "$work/out.packed"
 

@@ -16,12 +16,9 @@ namespace {
 // Large enough that the per-call overhead of expat and minizip vanishes, small enough to
 // stay in cache.
 constexpr int kChunkBytes = 128 * 1024;
-// A part this large (a worksheet of some thousands of rows) that zlib inflates does so on a
-// second thread beside its parse, when a processor is to spare for it; a smaller one is parsed
-// before the thread would have started. ISA-L inflates a sheet in a twelfth of its parse's
-// time, which a thread shortens by less than its hand-overs of the chunks cost in CPU time
-// (4 % off the wall time for 4 to 6 % more CPU time, against zlib's 12 % for 8 %), so a part
-// that ISA-L inflates is read on one thread.
+// A part this large (a worksheet of some thousands of rows) inflates on a second thread
+// beside its parse, when a processor is to spare for it; a smaller one is parsed before the
+// thread would have started.
 constexpr uint64_t kReadAheadBytes = 1024 * 1024;
 // expat holds a start tag whole, its names and attribute values, until the tag ends; so an
 // element name or attribute of hundreds of megabytes in a small compressed part would cost
@@ -171,7 +168,7 @@ std::optional<PackageError> ParseXmlPart(ZipArchive& zip, const ZipEntry& entry,
   if (!reader) return reader.error();
   // Declared after the reader, so that the thread has ended before the reader closes.
   std::optional<ReadAhead> ahead;
-  if (entry.size >= kReadAheadBytes && !reader->inflatedByIsal() && ProcessorToSpare()) {
+  if (entry.size >= kReadAheadBytes && ProcessorToSpare()) {
     PartReader* part = &reader.value();
     ahead.emplace([part](char* buffer, size_t capacity) { return part->Read(buffer, capacity); },
                   kChunkBytes);

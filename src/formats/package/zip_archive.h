@@ -43,8 +43,6 @@ class PartReader {
   // After Read gave 0: nothing when the part inflated whole and intact.
   std::optional<PackageError> Finish();
   const PackageError& error() const { return error_; }
-  // Whether ISA-L inflates the part (zlib takes about twice as long).
-  bool inflatedByIsal() const { return inflater_ != nullptr; }
 
  private:
   friend class ZipArchive;

@@ -454,8 +454,7 @@ TEST(XlsxReader, APartThatInflatesPastItsDeclaredSizeIsDamaged) {
 }
 
 TEST(XlsxReader, ALargeSheetReadsTheSameBesideItsInflatingThread) {
-  // About 2 MB of rows: where zlib inflates it, a sheet this size does so on a second thread
-  // while it is parsed.
+  // About 2 MB of rows: a sheet this size inflates on a second thread while it is parsed.
   constexpr int kRows = 40000;
   std::string rows;
   for (int i = 1; i <= kRows; ++i) {

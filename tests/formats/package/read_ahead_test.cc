@@ -4,16 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
-#include <memory>
-#include <span>
-
-#include "formats/byte_source.h"
-#include "formats/package/xml_stream.h"
-#include "formats/package/zip_archive.h"
-#include "formats/package/zip_builder.h"
-
 #if defined(__linux__)
 #include <sched.h>
 #endif
@@ -105,63 +95,6 @@ TEST(ProcessorToSpare, NoneWhereTheProcessMayRunOnOneProcessorOnly) {
   const bool spare = ProcessorToSpare();
   ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
   EXPECT_FALSE(spare);
-}
-#endif
-
-#if defined(__linux__)
-// The threads of this process, as the kernel counts them.
-int ThreadsNow() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "Threads:") {
-      int n = 0;
-      status >> n;
-      return n;
-    }
-  }
-  return 0;
-}
-
-// The most threads the process had while the part's elements went by.
-class ThreadWatch final : public XmlHandler {
- public:
-  int most = 0;
-  void StartElement(const char*, const char**) override {
-    if (elements_++ % 4096 == 0) most = std::max(most, ThreadsNow());
-  }
-  void EndElement(const char*) override {}
-  void Text(const char*, int) override {}
-
- private:
-  long elements_ = 0;
-};
-
-// ISA-L inflates a part so much faster than zlib that a thread beside its parse would cost
-// more CPU time than it saves; zlib's large parts may read ahead, on one thread at most.
-TEST(ReadAhead, ALargePartReadsAheadOnlyWhereZlibInflatesIt) {
-  std::string xml = "<rows>";
-  for (int i = 0; i < 200000; ++i) xml += "<r>" + std::to_string(i) + "</r>";
-  xml += "</rows>";
-  ASSERT_GT(xml.size(), 2u * 1024 * 1024);
-  const std::string zip = w2test::BuildZip({{"part.xml", xml}});
-  auto archive = ZipArchive::Open(std::make_unique<MemorySource>(std::span<const uint8_t>(
-                                      reinterpret_cast<const uint8_t*>(zip.data()), zip.size())),
-                                  PackageLimits{});
-  ASSERT_TRUE(archive);
-  const ZipEntry& entry = *archive->Find("part.xml");
-  bool isal = false;
-  {
-    auto reader = archive->Open(entry);
-    ASSERT_TRUE(reader);
-    isal = reader->inflatedByIsal();
-  }
-  const int before = ThreadsNow();
-  ASSERT_GT(before, 0);
-  ThreadWatch watch;
-  EXPECT_FALSE(ParseXmlPart(*archive, entry, watch));
-  if (isal) EXPECT_EQ(watch.most, before);
-  else EXPECT_LE(watch.most, before + 1);
 }
 #endif
 
