@@ -42,14 +42,16 @@ class ReadAhead {
 
   bool threaded() const { return threaded_; }
 
- private:
-  // Four chunks ahead keep inflate busy through the parse's uneven pace (a row of long
-  // texts parses slower than a row of numbers) for 512 KiB more memory.
-  static constexpr int kSlots = 4;
-  // Inflate outruns the parse, so the thread finds the ring full after nearly every chunk.
-  // Woken only once the parse has taken all but this many, it refills several slots a
-  // wake-up: a sleep and a wake-up cost both threads more than a chunk's hand-over does.
+  // Inflate outruns the parse, so the thread finds the ring full after nearly every chunk
+  // and sleeps; woken only once the parse has taken all but kRefillAt, it refills the rest
+  // at one go. A sleep and a wake-up cost both threads far more than a chunk's hand-over
+  // (on a virtual machine each wake-up interrupts another processor), so the ring is long:
+  // sixteen chunks (2 MiB) wake the thread once for fifteen, where four woke it once for
+  // three and cost 2 % more CPU time, which was as much as the thread saved with ISA-L.
+  static constexpr int kSlots = 16;
   static constexpr int kRefillAt = 1;
+
+ private:
   struct Slot {
     std::unique_ptr<char[]> bytes;
     long length = 0;

@@ -76,8 +76,8 @@ TEST(ReadAhead, StoppingEarlyLeavesTheRestOfTheSourceUnread) {
     ASSERT_EQ(ahead.Read(buffer.data()), 1);
     ASSERT_EQ(ahead.Read(buffer.data()), 2);
   }  // the destructor stops the thread
-  // Two chunks read, the four slots filled behind them, and at most one more being inflated.
-  EXPECT_LE(endless.calls, 2 + 4 + 1);
+  // Two chunks read, the slots filled behind them, and at most one more being inflated.
+  EXPECT_LE(endless.calls, 2 + ReadAhead::kSlots + 1);
 }
 
 #if defined(__linux__)
