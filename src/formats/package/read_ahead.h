@@ -46,8 +46,8 @@ class ReadAhead {
   // and sleeps; woken only once the parse has taken all but kRefillAt, it refills the rest
   // at one go. A sleep and a wake-up cost both threads far more than a chunk's hand-over
   // (on a virtual machine each wake-up interrupts another processor), so the ring is long:
-  // sixteen chunks (2 MiB) wake the thread once for fifteen, where four woke it once for
-  // three and cost 2 % more CPU time, which was as much as the thread saved with ISA-L.
+  // sixteen chunks (2 MiB) wake the thread once for fifteen; four woke it once for three,
+  // which cost 2 % more CPU time.
   static constexpr int kSlots = 16;
   static constexpr int kRefillAt = 1;
 
