@@ -1,14 +1,10 @@
 // Parsing cell references: letters are a bijective base-26 column number.
 #include "formats/ooxml/cell_reference.h"
 
-
 namespace w2forms::formats::ooxml {
 
-namespace {
-
-// The digits of a row number at `text`, ended by its NUL, as a 0-based row; nothing when off
-// the grid. Seven digits reach the last row; an eighth is off the grid however it goes on.
-std::optional<uint32_t> RowDigits(const char* text) {
+// Seven digits reach the last row; an eighth is off the grid however it goes on.
+std::optional<uint32_t> ParseRowNumber(const char* text) {
   uint32_t number = 0;
   size_t n = 0;
   for (; n < 8; ++n) {
@@ -20,10 +16,6 @@ std::optional<uint32_t> RowDigits(const char* text) {
     return std::nullopt;
   return number - 1;
 }
-
-}  // namespace
-
-std::optional<uint32_t> ParseRowNumber(const char* text) { return RowDigits(text); }
 
 std::optional<CellReference> ParseCellReference(const char* text) {
   // Every cell of a sheet carries one, so the letters are told by arithmetic: setting the
@@ -37,7 +29,7 @@ std::optional<CellReference> ParseCellReference(const char* text) {
   }
   // Three letters reach XFD; a fourth is always off the grid.
   if (i == 0 || i == 4 || column > kMaxSheetColumns) return std::nullopt;
-  const auto row = RowDigits(text + i);
+  const auto row = ParseRowNumber(text + i);
   if (!row) return std::nullopt;
   return CellReference{*row, static_cast<uint16_t>(column - 1)};
 }
